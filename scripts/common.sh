@@ -1,0 +1,45 @@
+# Shared by scripts/test and scripts/run: installs what is missing and builds.
+# Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+
+# Everything the build, the tests and the default dictionary need.
+PACKAGES=(
+  cmake ninja-build g++ clang pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils fonts-dejavu-core
+  nodejs npm
+  dict-freedict-fin-eng dict-freedict-fin-swe dict-freedict-fin-deu
+  dict-freedict-swe-fin dict-freedict-deu-fin dict-freedict-swe-deu
+  dict-freedict-deu-swe dict-freedict-deu-rus dict-freedict-swe-rus
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
+}
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  # nodejs may come from elsewhere than Debian; a working node and npm are enough.
+  if command -v node >/dev/null && command -v npm >/dev/null; then
+    local kept=()
+    for p in "${missing[@]}"; do [ "$p" = nodejs ] || [ "$p" = npm ] || kept+=("$p"); done
+    missing=("${kept[@]}")
+  fi
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+build() {
+  local type=${1:-Debug}
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
