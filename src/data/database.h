@@ -1,0 +1,97 @@
+// Table-type access to the program's SQLite files: open a table, choose one
+// of its indexes by name, seek a key, walk on in index order, read and write
+// fields by name. Text crosses this interface as the program's 8-bit codes;
+// in the file it is UTF-8, converted with the column's code table (kieli6 with
+// the Cyrillic table, every other text column with the Western one).
+//
+// Error numbers are SQLite's extended result codes. Every value is bound;
+// no text from outside ever becomes part of an SQL statement.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace data {
+
+enum class OpenMode {
+  SharedReadWrite,    // others may read and write the file at the same time
+  ExclusiveReadOnly,  // read only; the file is held for this connection alone
+};
+
+enum class SeekOp {
+  Equal,    // the first row (in index order) whose key equals the given one
+  Greater,  // the first row whose key is greater than the given one
+};
+
+class Table;
+
+class Database {
+ public:
+  // Opens an existing database file, never creating one. A file that is not
+  // an SQLite database fails here. On failure returns null and sets error.
+  static std::unique_ptr<Database> Open(const std::string& path, OpenMode mode, int& error);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  bool HasTable(std::string_view name) const;
+  // Never null. A table the file lacks gives an unavailable table: it has no
+  // index, every seek finds nothing and every save fails.
+  std::unique_ptr<Table> OpenTable(std::string_view name);
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+  sqlite3* db_;
+};
+
+// The current index and current row belong to the table object and are
+// shared by every caller that uses it; each search chooses its index and
+// seeks afresh.
+class Table {
+ public:
+  virtual ~Table() = default;
+
+  virtual bool Available() const = 0;
+
+  // Chooses an index of this table by name, without regard to case. The
+  // file's index may carry the table's name before its own ("kaikki_Kieli1"
+  // answers to "Kieli1"), since SQLite index names are unique per file.
+  // Returns false and keeps the current index when there is none such.
+  virtual bool SetIndex(std::string_view name) = 0;
+  // The name last chosen, as the caller spelled it; empty before the first choice.
+  virtual const std::string& IndexName() const = 0;
+
+  // Seeks on the current index's column, comparing in the index's own
+  // collation. Afterwards NoMatch() tells whether a row was found.
+  virtual void Seek(SeekOp op, std::string_view key) = 0;
+  virtual void Seek(SeekOp op, std::int64_t key) = 0;
+  virtual bool NoMatch() const = 0;
+
+  // Walks on in index order (ties in rowid order). Eof() is true after the
+  // last row, and when there is no current row.
+  virtual void MoveNext() = 0;
+  virtual bool Eof() const = 0;
+
+  // Fields of the current row by name, without regard to case. A null or a
+  // missing field reads as the empty text or 0.
+  virtual std::string Field(std::string_view name) const = 0;
+  virtual std::int64_t IntField(std::string_view name) const = 0;
+
+  // AddNew starts a new row, Edit the current one; SetField changes the
+  // pending row; Update stores it in one transaction, durable when it
+  // returns 0 (SQLITE_OK). Otherwise the extended error code is returned and
+  // the file is as it was.
+  virtual void AddNew() = 0;
+  virtual void Edit() = 0;
+  virtual void SetField(std::string_view name, std::string_view value) = 0;
+  virtual void SetField(std::string_view name, std::int64_t value) = 0;
+  virtual int Update() = 0;
+};
+
+}  // namespace data

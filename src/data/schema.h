@@ -1,0 +1,24 @@
+// The layout of the program's two database files, shared by the dictionary
+// builder, the tools and the test fixtures.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace data {
+
+inline constexpr const char* kDictionaryFile = "PRO.MDB";
+inline constexpr const char* kExplanationFile = "SELITYs.MDB";
+inline constexpr int kLanguageCount = 6;
+
+// CREATE statements for a word table (kaikki or omat): ID and kieli1..kieli6,
+// an integer index <table>_ID and word indexes <table>_Kieli1..6 in the
+// case-insensitive NOCASE collation. table must be one of the program's own
+// table names; it is never outside text.
+std::string WordTableSql(std::string_view table);
+
+// CREATE statements for the explanation table selitys (numero, selitys) and
+// its index numerohaku.
+std::string ExplanationTableSql();
+
+}  // namespace data
