@@ -1,0 +1,59 @@
+// Every text the program shows, in one table. UTF-8, exactly as the program
+// has always shown them (spelling included); they are converted at the
+// window edge like any other text.
+#pragma once
+
+namespace text::ui {
+
+inline constexpr const char* kTitle = "Polyglotta";
+inline constexpr const char* kTitlePro = "Polyglotta Pro";
+inline constexpr const char* kVersionPro = "Pro";
+
+// Start-up and the dictionary.
+inline constexpr const char* kAlreadyRunning =
+    "Polyglotta är redan startad. Tryck CTRL och ESC för att see Windows aktiva sessioner";
+inline constexpr const char* kShareCaption = "SHARE";
+inline constexpr const char* kShareMissing =
+    "Problem vid öppnandet av databasen. Den troligaste orsaken är att Duanvänder Windows 3.1 och att "
+    "SHARE.EXE inte är intallerad. Var vänlig och läs LÄSMIG filen om hur man aktiverar SHARE.";
+inline constexpr const char* kErrorCaption = "Error";
+inline constexpr const char* kOpenFailed = "Problem vid öppnandet av databasen";  // then " <dir>/PRO.MDB. (<n>)"
+inline constexpr const char* kContactSupport = "Var vänlig, kontakta vår 'Technical Support'";
+inline constexpr const char* kGlanceOff = "Glance är deaktiverad.";
+
+// List length.
+inline constexpr const char* kListLengthPrompt = "Var vänlig och ge ordlistans längd. ";
+inline constexpr const char* kListLengthDefault = "10";
+inline constexpr const char* kListLengthRange = "värdet bör vara mellan 10 och 200";
+inline constexpr const char* kListLengthCaption = "&Listlängd: ";
+
+// Saving an explanation failed; the text stays in the box and is saved again later.
+inline constexpr const char* kExplanationNotSaved =
+    "Förklaringen kunde inte sparas. Texten finns kvar och sparas när du lämnar rutan nästa gång.";
+
+// Menu captions after start.
+inline constexpr const char* kMenuEdit = "&Redigera";
+inline constexpr const char* kMenuCopy = "&Kopiera";
+inline constexpr const char* kMenuPaste = "&Klistra in";
+inline constexpr const char* kMenuOptions = "&Tillval";
+inline constexpr const char* kMenuAlways = "&Alltid överst";
+inline constexpr const char* kMenuCyrFont = "Cyrillisk &font";
+inline constexpr const char* kMenuCyrChar = "&Bokstavstabell";
+inline constexpr const char* kMenuExit = "&Avsluta";
+inline constexpr const char* kMenuSelLang = "&Välj...";
+inline constexpr const char* kMenuActivate = "&Aktivera";
+inline constexpr const char* kMenuLanguages = "&Språkval";
+inline constexpr const char* kMenuAbout = "&Om Polyglotta";
+
+// The quick language pair window.
+inline constexpr const char* kSourceFrame = "Utgångsspråk";
+inline constexpr const char* kDestFrame = "Mål språk";
+inline constexpr const char* kLanguageNames[6] = {"Finska", "Engelska", "Svenska", "Tyska", "Estniska", "Ryska"};
+
+// Fonts.
+inline constexpr const char* kNoFont = "No font!";
+inline constexpr const char* kFontCaption = "Font";
+inline constexpr const char* kFontNotInstalled =
+    "fonten är inte installerad. Var vänlig och läs LÄSMIG filen om hur man installerar den cyrilliska fonten.";
+
+}  // namespace text::ui
