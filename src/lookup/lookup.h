@@ -1,0 +1,92 @@
+// The data work of the word lookup, the row selection, the double-click and
+// the list-length command, without any widget. The main window fills its
+// lists and word boxes from these results; the quick tools and benchmarks call
+// the same code.
+//
+// Text is the program's 8-bit codes (std::string), as everywhere above the
+// database adapter. Panels are numbered 1 to 4, languages 1 to 6.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/database.h"
+
+namespace lookup {
+
+inline constexpr int kPanelCount = 4;
+
+// PanelLang(1..4): element i - 1 is the language of panel i.
+using PanelLanguages = std::array<std::int16_t, kPanelCount>;
+
+// The word box text shown in the other panels when the looked-up word is not an entry.
+inline constexpr std::string_view kNoMatch = "?";
+
+// One row of the result lists: row r of sort, IDlist and Lista(1..4).
+struct ResultRow {
+  std::string sortText;                         // the word in the searched panel's language, plain
+  std::int32_t id = 0;                          // the entry's ID (IDlist)
+  std::array<std::string, kPanelCount> panels;  // Lista(i) text: decoded word, own words with " %"
+  bool own = false;                             // from omat
+};
+
+struct LookupResult {
+  // The text of every word box after the lookup: the searched panel's box
+  // holds the lower-cased typed word, the others row 0 of their lists (on an
+  // exact match) or "?".
+  std::array<std::string, kPanelCount> wordBoxes;
+  // In the order of sort: ascending without regard to case (the program's
+  // lower-case conversion, then by code); own words first among rows that
+  // compare equal, otherwise in the order they were read.
+  std::vector<ResultRow> rows;
+  bool exactMatch = false;           // false: the explanation box is emptied
+  std::int32_t currentEntryId = 0;   // CurrentEntryId after the lookup
+  int ownCount = 0;                  // rows taken from omat
+  int dictionaryCount = 0;           // rows taken from kaikki
+};
+
+// Looks up typed (the text of Sana(panel)) in the language of the panel:
+// omat with the lower-cased word, kaikki with its stored form, at most
+// listLength rows from each. Changes the current index and row of both
+// tables. A table that is unavailable or lacks the needed index lists
+// nothing; a panel outside 1..4 gives an empty result with "?" boxes.
+LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang, int panel,
+                        std::string_view typed, int listLength);
+
+// Row selection: the dictionary entry whose stored word in language equals
+// the stored form of boxText, exactly as the box shows it (an own-word marker
+// or grammar marks included). Only kaikki is searched. Nothing when there is
+// no such entry.
+std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText);
+
+// Double-click: the word a clicked row is looked up as, lower-cased and
+// without its entry marks (a final blank plus two characters is kept).
+std::string PickRowWord(std::string_view rowText);
+
+// The answer of the list-length dialog, read.
+struct ListLengthAnswer {
+  enum class Outcome {
+    Unchanged,   // empty answer: nothing changes, no message
+    OutOfRange,  // show "värdet bör vara mellan 10 och 200", nothing changes
+    Accepted,    // set ListLength and the caption, look the active panel up again
+  };
+  Outcome outcome = Outcome::Unchanged;
+  int length = 0;       // when accepted: the number rounded, a half to the even neighbour
+  std::string number;   // when accepted: the number as read, in decimal
+  std::string caption;  // when accepted: "&Listlängd: " followed by number, UTF-8 like every UI text
+};
+
+// Reads the leading decimal number of answer (digits with an optional
+// fraction; 0 when there is none) and checks it against 10..200. Leading
+// blanks are skipped and one leading sign is read as part of the number, so
+// " 20" and "+20" are 20 and "-20" is out of range. The number is written
+// without leading zeros and without trailing zeros of its fraction
+// ("010.50" reads as 10.5); rounding and range are decided on the digits
+// themselves, never through floating point.
+ListLengthAnswer ReadListLength(std::string_view answer);
+
+}  // namespace lookup
