@@ -1,0 +1,35 @@
+// Blocking dialogs other than message boxes, behind an interface so that the
+// windows' logic can be tested with RecordingDialogs instead of modal loops.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Asks for one line of text: `prompt` above a line edit preset with
+  // `defaultText` (all selected), OK and Cancel. The text on OK, nullopt on
+  // Cancel or when the dialog is closed. An empty title shows kProgramTitle.
+  // All texts are UTF-8.
+  virtual std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt,
+                                              const std::string& title, const std::string& defaultText) = 0;
+};
+
+class QtDialogs : public Dialogs {
+ public:
+  std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
+};
+
+// The modal dialog itself. Its children are named for tests that drive it
+// (through QApplication::activeModalWidget()): the QLabel "prompt", the
+// QLineEdit "input" and the QDialogButtonBox "buttons".
+std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                                    const std::string& defaultText);
+
+}  // namespace platform

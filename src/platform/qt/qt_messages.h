@@ -1,0 +1,29 @@
+// Messages shown as real modal message boxes.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/messages.h"
+
+namespace platform {
+
+class QtMessages : public Messages {
+ public:
+  // The boxes are centred on `parent` when it is given and still alive.
+  explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
+
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  // OK only. An empty caption shows kProgramTitle.
+  void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
+                   MessageIcon icon = MessageIcon::None) override;
+  // Yes and No, Yes the default button; closing the box answers No.
+  bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
+                MessageIcon icon = MessageIcon::None) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace platform
