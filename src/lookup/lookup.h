@@ -7,14 +7,14 @@
 // database adapter. Panels are numbered 1 to 4, languages 1 to 6.
 #pragma once
 
+#include "data/database.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "data/database.h"
 
 namespace lookup {
 
@@ -43,10 +43,10 @@ struct LookupResult {
   // lower-case conversion, then by code); own words first among rows that
   // compare equal, otherwise in the order they were read.
   std::vector<ResultRow> rows;
-  bool exactMatch = false;           // false: the explanation box is emptied
-  std::int32_t currentEntryId = 0;   // CurrentEntryId after the lookup
-  int ownCount = 0;                  // rows taken from omat
-  int dictionaryCount = 0;           // rows taken from kaikki
+  bool exactMatch = false;          // false: the explanation box is emptied
+  std::int32_t currentEntryId = 0;  // CurrentEntryId after the lookup
+  int ownCount = 0;                 // rows taken from omat
+  int dictionaryCount = 0;          // rows taken from kaikki
 };
 
 // Looks up typed (the text of Sana(panel)) in the language of the panel:

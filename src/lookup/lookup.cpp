@@ -1,0 +1,217 @@
+#include "lookup/lookup.h"
+
+#include "data/schema.h"
+#include "text/codepage.h"
+#include "text/entrymarks.h"
+#include "text/uitexts.h"
+#include "text/wordtext.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace lookup {
+namespace {
+
+constexpr std::string_view kWordFields[] = {"kieli1", "kieli2", "kieli3", "kieli4", "kieli5", "kieli6"};
+constexpr std::string_view kWordIndexes[] = {"Kieli1", "Kieli2", "Kieli3", "Kieli4", "Kieli5", "Kieli6"};
+constexpr std::string_view kIdIndex = "ID";
+constexpr std::string_view kIdField = "ID";
+
+bool ValidLanguage(int language) {
+  return language >= 1 && language <= data::kLanguageCount;
+}
+
+// Chooses ID and then the word index of language, as every search does.
+// False when the table cannot be searched in that language.
+bool ChooseWordIndex(data::Table& table, int language) {
+  if (!table.Available() || !ValidLanguage(language)) return false;
+  table.SetIndex(kIdIndex);
+  return table.SetIndex(kWordIndexes[language - 1]);
+}
+
+// Seek "=" and, when nothing matched, ">". Whether a row was found.
+bool SeekFrom(data::Table& table, std::string_view key) {
+  table.Seek(data::SeekOp::Equal, key);
+  if (table.NoMatch()) table.Seek(data::SeekOp::Greater, key);
+  return !table.NoMatch();
+}
+
+// Byte-wise, as the program compares its 8-bit codes.
+bool CodesLessOrEqual(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(
+             a.begin(), a.end(), b.begin(), b.end(),
+             [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); }) ||
+         a == b;
+}
+
+struct Reader {
+  const PanelLanguages& panelLang;
+  int searched;  // index 0..3 of the searched panel
+
+  // Reads the current row of table into row. Panels of the same language
+  // share one field read.
+  ResultRow Read(const data::Table& table, bool own) const {
+    ResultRow row;
+    row.own = own;
+    row.id = static_cast<std::int32_t>(table.IntField(kIdField));
+    for (int i = 0; i < kPanelCount; ++i) {
+      std::string& out = row.panels[static_cast<std::size_t>(i)];
+      const int lang = panelLang[static_cast<std::size_t>(i)];
+      int same = 0;
+      while (same < i && panelLang[static_cast<std::size_t>(same)] != lang) ++same;
+      if (same < i) {
+        out = row.panels[static_cast<std::size_t>(same)];
+        continue;
+      }
+      if (!ValidLanguage(lang)) continue;  // no such field: reads as empty
+      out = table.Field(kWordFields[lang - 1]);
+      if (!own) out = text::DecodeWord(out);
+    }
+    row.sortText = row.panels[static_cast<std::size_t>(searched)];
+    if (own) {
+      for (std::string& p : row.panels) p += text::kOwnWordMarker;
+    }
+    return row;
+  }
+};
+
+// Puts rows in sort order: inserting each row in reading order after the rows
+// that compare equal to it gives the same order as a stable sort.
+void SortRows(std::vector<ResultRow>& rows) {
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(text::ToLower(rows[i].sortText), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(
+        a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+        [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); });
+  });
+  std::vector<ResultRow> sorted;
+  sorted.reserve(rows.size());
+  for (const auto& k : keys) sorted.push_back(std::move(rows[k.second]));
+  rows = std::move(sorted);
+}
+
+}  // namespace
+
+LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang, int panel,
+                        std::string_view typed, int listLength) {
+  LookupResult result;
+  if (panel < 1 || panel > kPanelCount) {
+    for (auto& box : result.wordBoxes) box = kNoMatch;
+    return result;
+  }
+  const auto p = static_cast<std::size_t>(panel - 1);
+  const int language = panelLang[p];
+  const std::string key = text::ToLower(typed);
+  const std::string storedKey = text::EncodeWord(key);
+  const Reader reader{panelLang, panel - 1};
+  const int limit = std::max(listLength, 0);
+  result.rows.reserve(static_cast<std::size_t>(limit) * 2);
+
+  const bool kaikkiReady = ChooseWordIndex(kaikki, language);
+  const bool omatReady = ChooseWordIndex(omat, language);
+  const bool kaikkiFound = kaikkiReady && SeekFrom(kaikki, storedKey);
+  const bool omatFound = omatReady && SeekFrom(omat, key);
+
+  // The seek ignores case; an own word is listed only from a row whose word
+  // is not below the key by code, so "TALO" is not listed for "talo".
+  if (omatFound && CodesLessOrEqual(key, omat.Field(kWordFields[language - 1]))) {
+    while (result.ownCount < limit && !omat.Eof()) {
+      result.rows.push_back(reader.Read(omat, true));
+      ++result.ownCount;
+      omat.MoveNext();
+    }
+  }
+  if (kaikkiFound) {
+    while (result.dictionaryCount < limit && !kaikki.Eof()) {
+      result.rows.push_back(reader.Read(kaikki, false));
+      ++result.dictionaryCount;
+      kaikki.MoveNext();
+    }
+  }
+  SortRows(result.rows);
+
+  const std::string first =
+      result.rows.empty() ? std::string() : text::ToLower(result.rows.front().panels[p]);
+  result.exactMatch = key == text::StripEntryMarks(first, text::BlankRule::On);
+  for (std::size_t i = 0; i < result.wordBoxes.size(); ++i) {
+    if (i == p) {
+      result.wordBoxes[i] = key;
+    } else if (!result.exactMatch) {
+      result.wordBoxes[i] = kNoMatch;
+    } else if (!result.rows.empty()) {
+      result.wordBoxes[i] = result.rows.front().panels[i];
+    }
+  }
+  if (result.exactMatch && !result.rows.empty()) result.currentEntryId = result.rows.front().id;
+  return result;
+}
+
+std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText) {
+  if (!ChooseWordIndex(kaikki, language)) return std::nullopt;
+  kaikki.Seek(data::SeekOp::Equal, text::EncodeWord(boxText));
+  if (kaikki.NoMatch()) return std::nullopt;
+  return static_cast<std::int32_t>(kaikki.IntField(kIdField));
+}
+
+std::string PickRowWord(std::string_view rowText) {
+  return text::StripEntryMarks(text::ToLower(rowText), text::BlankRule::Off);
+}
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+ListLengthAnswer ReadListLength(std::string_view answer) {
+  ListLengthAnswer out;
+  if (answer.empty()) return out;
+
+  std::size_t pos = 0;
+  while (pos < answer.size() && (answer[pos] == ' ' || answer[pos] == '\t')) ++pos;
+  bool negative = false;
+  if (pos < answer.size() && (answer[pos] == '+' || answer[pos] == '-')) {
+    negative = answer[pos] == '-';
+    ++pos;
+  }
+  std::size_t start = pos;
+  while (pos < answer.size() && IsDigit(answer[pos])) ++pos;
+  std::string_view whole = answer.substr(start, pos - start);
+  std::string_view fraction;
+  if (!whole.empty() && pos + 1 < answer.size() && answer[pos] == '.' && IsDigit(answer[pos + 1])) {
+    start = ++pos;
+    while (pos < answer.size() && IsDigit(answer[pos])) ++pos;
+    fraction = answer.substr(start, pos - start);
+  }
+  // Without a leading digit the number is 0.
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
+
+  out.outcome = ListLengthAnswer::Outcome::OutOfRange;
+  if (negative) return out;
+  if (whole.size() < 2 || whole.size() > 3) return out;  // below 10 or above 999
+  const int integer = std::stoi(std::string(whole));
+  if (integer < 10 || integer > 200 || (integer == 200 && !fraction.empty())) return out;
+
+  // Half to even, decided on the fraction's digits: "5" alone is exactly a half.
+  int length = integer;
+  if (!fraction.empty() && (fraction[0] > '5' || (fraction[0] == '5' && fraction.size() > 1))) {
+    ++length;
+  } else if (fraction == "5" && integer % 2 != 0) {
+    ++length;
+  }
+  out.outcome = ListLengthAnswer::Outcome::Accepted;
+  out.length = length;
+  out.number = std::string(whole);
+  if (!fraction.empty()) (out.number += '.') += fraction;
+  out.caption = std::string(text::ui::kListLengthCaption) + out.number;
+  return out;
+}
+
+}  // namespace lookup
