@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev
   xvfb xauth openbox xdotool xclip imagemagick x11-utils fonts-dejavu-core
   nodejs npm
+  dictd dict hyperfine
   dict-freedict-fin-eng dict-freedict-fin-swe dict-freedict-fin-deu
   dict-freedict-swe-fin dict-freedict-deu-fin dict-freedict-swe-deu
   dict-freedict-deu-swe dict-freedict-deu-rus dict-freedict-swe-rus
