@@ -1,0 +1,8 @@
+#include "platform/qt/x11_window.h"
+
+namespace platform::detail {
+
+bool X11Available() { return false; }
+bool X11SetAbove(unsigned long, bool) { return false; }
+
+}  // namespace platform::detail
