@@ -31,13 +31,18 @@ class Table;
 
 class Database {
  public:
-  // Opens an existing database file, never creating one. A file that is not
-  // an SQLite database fails here. On failure returns null and sets error.
+  // Opens an existing database file, never creating one, and reads its schema
+  // at once, so a file that is not an SQLite database, or one that cannot be
+  // locked, fails here and not at the first search. SharedReadWrite also
+  // fails (SQLITE_READONLY) when the file can only be read. On failure
+  // returns null and sets error.
   static std::unique_ptr<Database> Open(const std::string& path, OpenMode mode, int& error);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  OpenMode mode() const { return mode_; }
+  // Table names are matched without regard to case.
   bool HasTable(std::string_view name) const;
   // Never null. A table the file lacks gives an unavailable table: it has no
   // index, every seek finds nothing and every save fails.
@@ -46,8 +51,9 @@ class Database {
   sqlite3* handle() const { return db_; }
 
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  Database(sqlite3* db, OpenMode mode) : db_(db), mode_(mode) {}
   sqlite3* db_;
+  OpenMode mode_;
 };
 
 // The current index and current row belong to the table object and are
@@ -63,6 +69,7 @@ class Table {
   // file's index may carry the table's name before its own ("kaikki_Kieli1"
   // answers to "Kieli1"), since SQLite index names are unique per file.
   // Returns false and keeps the current index when there is none such.
+  // Choosing another index leaves no current row.
   virtual bool SetIndex(std::string_view name) = 0;
   // The name last chosen, as the caller spelled it; empty before the first choice.
   virtual const std::string& IndexName() const = 0;
@@ -83,10 +90,14 @@ class Table {
   virtual std::string Field(std::string_view name) const = 0;
   virtual std::int64_t IntField(std::string_view name) const = 0;
 
-  // AddNew starts a new row, Edit the current one; SetField changes the
-  // pending row; Update stores it in one transaction, durable when it
-  // returns 0 (SQLITE_OK). Otherwise the extended error code is returned and
-  // the file is as it was.
+  // AddNew starts a new row (every field null), Edit the current one;
+  // SetField changes the pending row; Update stores it in one transaction,
+  // durable when it returns 0 (SQLITE_OK). Otherwise the extended error code
+  // is returned, the file is as it was and the pending row is kept, so
+  // Update may be called again. Update without a pending row (no AddNew, or
+  // Edit without a current row) returns SQLITE_MISUSE; a SetField naming no
+  // field of the table makes it return SQLITE_ERROR. After a saved Edit the
+  // current row reads the new values; AddNew does not move the current row.
   virtual void AddNew() = 0;
   virtual void Edit() = 0;
   virtual void SetField(std::string_view name, std::string_view value) = 0;
