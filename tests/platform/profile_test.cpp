@@ -1,0 +1,226 @@
+#include "platform/profile.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "profile_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "GLOSSA.INI").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Put(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
+  std::string Contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Get(std::string_view section, std::string_view key, std::string_view def = "DEF",
+                  std::size_t size = 128) {
+    std::string buffer(size + 1, '#');
+    const std::size_t n = GetPrivateProfileString(section, key, def, buffer.data(), size, path_);
+    EXPECT_EQ(buffer[n], '\0');
+    EXPECT_EQ(buffer[size], '#') << "wrote past the buffer";
+    return buffer.substr(0, n);
+  }
+  std::size_t EntriesInDir() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(ProfileFile, DefaultWhenFileSectionOrKeyIsMissing) {
+  EXPECT_EQ(Get("Settings", "OnTop"), "DEF");
+  EXPECT_EQ(Get("Settings", "OnTop", "Zarya  "), "Zarya");  // trailing blanks of a default are dropped
+  Put("[Other]\nOnTop=1\n[Settings]\nListLength=5\n");
+  EXPECT_EQ(Get("Settings", "OnTop"), "DEF");
+  EXPECT_EQ(Get("Missing", "ListLength"), "DEF");
+  EXPECT_EQ(Get("Settings", "ListLength"), "5");
+}
+
+TEST_F(ProfileFile, ValueIsCutToTheBufferLessOne) {
+  Put("[S]\nk=abcdef\n");
+  EXPECT_EQ(Get("S", "k", "", 4), "abc");
+  EXPECT_EQ(Get("S", "k", "", 7), "abcdef");
+  EXPECT_EQ(Get("S", "nokey", "longdefault", 5), "long");
+  EXPECT_EQ(Get("S", "k", "", 1), "");
+  char untouched = '#';
+  EXPECT_EQ(GetPrivateProfileString("S", "k", "", &untouched, 0, path_), 0u);
+  EXPECT_EQ(untouched, '#');
+}
+
+TEST(FindProfileValue, ReadsTheWayTheFileMeansIt) {
+  const std::string file =
+      "k=before any section\r\n"
+      "; k=commented\r\n"
+      "[ Settings ]\r\n"
+      "  CyrFontName \t=  Arial Cyr  \r\n"
+      "noequals\r\n"
+      "Quoted=\"  kept blanks \"\r\n"
+      "Half='x\r\n"
+      "Empty=\r\n"
+      "dup=first\r\n"
+      "DUP=second\r\n"
+      "[\xE4pple]\n"
+      "\xC5=8bit\xFF\n"
+      "[settings]\n"
+      "Late=in a second section of the same name\n"
+      "[Last]\n"
+      "NoNewline=end";
+  struct Case {
+    const char* section;
+    const char* key;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"Settings", "CyrFontName", "Arial Cyr"},
+      {"settings", "cyrfontname", "Arial Cyr"},
+      {" Settings ", " CyrFontName ", "Arial Cyr"},
+      {"Settings", "k", std::nullopt},
+      {"Settings", "noequals", std::nullopt},
+      {"Settings", "Quoted", "  kept blanks "},
+      {"Settings", "Half", "'x"},
+      {"Settings", "Empty", ""},
+      {"Settings", "dup", "first"},
+      {"Settings", "Late", "in a second section of the same name"},
+      {"\xC4PPLE", "\xE5", "8bit\xFF"},
+      {"Last", "NoNewline", "end"},
+      {"Missing", "k", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = FindProfileValue(file, c.section, c.key);
+    EXPECT_EQ(got ? std::optional<std::string>(*got) : std::nullopt, c.want) << c.section << "/" << c.key;
+  }
+}
+
+TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
+      {"new file", "", "Settings", "OnTop", "-1", "[Settings]\nOnTop=-1\n"},
+      {"replaced where it stands, spacing kept", "[S]\n A = 1 \nB=2\n", "s", "a", "9", "[S]\n A = 9\nB=2\n"},
+      {"empty value", "[S]\nA=1\n", "S", "A", "", "[S]\nA=\n"},
+      {"after the last key, before trailing blanks", "[S]\nA=1\n\n\n[T]\nx=1\n", "S", "B", "2",
+       "[S]\nA=1\nB=2\n\n\n[T]\nx=1\n"},
+      {"after the last key, before a comment", "[S]\nA=1\n; about T\n[T]\n", "S", "B", "2",
+       "[S]\nA=1\nB=2\n; about T\n[T]\n"},
+      {"section with only a header", "[S]\n[T]\n", "S", "B", "2", "[S]\nB=2\n[T]\n"},
+      {"missing final newline", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+      {"new section at the end", "; top\n[T]\nx=1\n", "S", "k", "v", "; top\n[T]\nx=1\n\n[S]\nk=v\n"},
+      {"new section, no final newline", "[T]\nx=1", "S", "k", "v", "[T]\nx=1\n\n[S]\nk=v\n"},
+      {"new section after a blank line", "[T]\nx=1\n\n", "S", "k", "v", "[T]\nx=1\n\n[S]\nk=v\n"},
+      {"CRLF file", "[S]\r\nA=1\r\n", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+      {"CRLF replaced", "[S]\r\nA=1\r\nB=2\r\n", "S", "A", "x", "[S]\r\nA=x\r\nB=2\r\n"},
+      {"key before the first section is not in it", "k=0\n[S]\n", "S", "k", "v", "k=0\n[S]\nk=v\n"},
+      {"first of two same sections", "[S]\na=1\n[T]\n[s]\nb=1\n", "S", "c", "3",
+       "[S]\na=1\nc=3\n[T]\n[s]\nb=1\n"},
+      {"8-bit names without regard to case", "[\xE4]\n\xF6=1\n", "\xC4", "\xD6", "\xFF",
+       "[\xE4]\n\xF6=\xFF\n"},
+  };
+  for (const Case& c : cases) {
+    const auto got = SetProfileValue(c.before, c.section, c.key, c.value);
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_EQ(*got, c.after) << c.name;
+  }
+}
+
+TEST(SetProfileValue, RefusesWhatWouldNotStayOneLine) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"S", "k", "a\nInjected=1"},
+      {"S", "k", "a\r"},
+      {"S\n[T", "k", "v"},
+      {"S]x", "k", "v"},
+      {"S", "k\nx", "v"},
+      {"S", "a=b", "v"},
+      {"S", "[x", "]"},
+      {"S", ";k", "v"},
+      {"", "k", "v"},
+      {"S", "  ", "v"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(SetProfileValue("[S]\nk=1\n", c.section, c.key, c.value)) << c.key;
+}
+
+TEST_F(ProfileFile, WriteCreatesTheFileAndKeepsEveryOtherByte) {
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "ListLength", "10", path_));
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "OnTop", "0", path_));
+  EXPECT_EQ(Contents(), "[Settings]\nListLength=10\nOnTop=0\n");
+
+  const std::string kept = "; own notes\r\n[Other]\r\nUnknown = \xE5\xE4\xF6 \r\n\r\n";
+  Put(kept + "[Settings]\r\nOnTop=0\r\n");
+  ASSERT_TRUE(WritePrivateProfileString("settings", "ONTOP", "-1", path_));
+  ASSERT_TRUE(WritePrivateProfileString("Settings", "qtDest", "2", path_));
+  EXPECT_EQ(Contents(), kept + "[Settings]\r\nOnTop=-1\r\nqtDest=2\r\n");
+  EXPECT_EQ(Get("Settings", "ontop"), "-1");
+  EXPECT_EQ(EntriesInDir(), 1u) << "a temporary file was left behind";
+}
+
+TEST_F(ProfileFile, WriteKeepsModeAndSymbolicLink) {
+  Put("[S]\nk=1\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string link = (dir_ / "link.ini").string();
+  fs::create_symlink(path_, link);
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", link));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Contents(), "[S]\nk=2\n");
+  EXPECT_EQ(fs::status(path_).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ProfileFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
+  // No folder, or a file where the folder should be.
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ / "missing" / "GLOSSA.INI").string()));
+  Put("[S]\nk=old\n");
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path_ + "/GLOSSA.INI"));
+  // A folder where the file should be: it cannot be read, so it is not replaced.
+  fs::create_directory(dir_ / "sub");
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ / "sub").string()));
+  EXPECT_TRUE(fs::is_directory(dir_ / "sub"));
+  fs::remove(dir_ / "sub");
+  // A refused value leaves the file alone.
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v\n[S]\nk=x", path_));
+
+  // A full disk, even for root: a file-size limit below the new file's size
+  // makes the write of the temporary file fail part way.
+  const std::string old = "[S]\nk=old\n" + std::string(100, ';') + "\n";
+  Put(old);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = old.size() + 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WritePrivateProfileString("S", "k", std::string(64, 'n'), path_);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Contents(), old);
+  EXPECT_EQ(EntriesInDir(), 1u) << "a temporary file was left behind";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include "settings/settings.h"
+
+#include "settings/leadingnumber.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs each test in a fresh temporary directory and restores the current
+// directory afterwards.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    dir_ = MakeDir();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    for (const fs::path& d : made_) fs::remove_all(d);
+  }
+  fs::path MakeDir() {
+    std::string pattern = (fs::temp_directory_path() / "settings_test.XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    made_.push_back(fs::canonical(pattern));
+    return made_.back();
+  }
+  void Put(const std::string& content) { std::ofstream(dir_ / kFileName, std::ios::binary) << content; }
+
+  fs::path saved_;
+  fs::path dir_;
+  std::vector<fs::path> made_;
+};
+
+TEST_F(SettingsFile, NoFileGivesDefaultsAndWritingCreatesAllNineKeysInWriteOrder) {
+  const Settings s = ReadSettings();
+  EXPECT_EQ(s.CyrFontName, "Zarya");
+  EXPECT_EQ(s.Language1, 1);
+  EXPECT_EQ(s.Language2, 2);
+  EXPECT_EQ(s.Language3, 3);
+  EXPECT_EQ(s.Language4, 4);
+  EXPECT_EQ(s.ListLength, 10);
+  EXPECT_EQ(s.qtSource, 1);
+  EXPECT_EQ(s.qtDest, 2);
+  EXPECT_EQ(s.OnTop, 0);
+  EXPECT_FALSE(fs::exists(dir_ / kFileName)) << "reading must not create the file";
+
+  Settings changed = s;
+  changed.OnTop = -1;
+  changed.Language3 = 6;
+  WriteSettings(changed);
+  EXPECT_EQ(Slurp(dir_ / kFileName),
+            "[Settings]\nCyrFontName=Zarya\nListLength=10\nLanguage1=1\nLanguage2=2\nLanguage3=6\n"
+            "Language4=4\nOnTop=-1\nqtSource=1\nqtDest=2\n");
+  const Settings back = ReadSettings();
+  EXPECT_EQ(back.OnTop, -1);
+  EXPECT_EQ(back.Language3, 6);
+}
+
+TEST_F(SettingsFile, ReadsValuesAsANumericConversionDoes) {
+  const std::string longName(130, 'N');
+  Put("[settings]\r\n"
+      "ListLength=   25\r\n"
+      "Language1=abc\r\n"
+      "Language2=3.5\r\n"
+      "Language3=2.5\r\n"
+      "Language4=40000\r\n"
+      "qtSource=\r\n"
+      "qtDest=-32768.5 rest\r\n"
+      "ONTOP=-1\r\n"
+      "CyrFontName=" +
+      longName + "\r\n");
+  const Settings s = ReadSettings();
+  EXPECT_EQ(s.ListLength, 25);
+  EXPECT_EQ(s.Language1, 0);
+  EXPECT_EQ(s.Language2, 4);
+  EXPECT_EQ(s.Language3, 2);
+  EXPECT_EQ(s.Language4, 4) << "beyond 16 bits reads as the default";
+  EXPECT_EQ(s.qtSource, 0);
+  EXPECT_EQ(s.qtDest, -32768);
+  EXPECT_EQ(s.OnTop, -1);
+  EXPECT_EQ(s.CyrFontName, longName.substr(0, 127));
+
+  Put("[Settings]\nCyrFontName=\nOnTop=1\n");
+  EXPECT_EQ(ReadSettings().CyrFontName, "");
+  EXPECT_EQ(ReadSettings().OnTop, 1) << "no range check while reading";
+}
+
+TEST_F(SettingsFile, WritingKeepsTheRestOfAnExistingFile) {
+  Put("; mine\n[Settings]\nOnTop=0\nExtra=keep\n\n[Other]\nx=1\n");
+  Settings s;
+  s.OnTop = -1;
+  s.CyrFontName = "bad\nname";  // refused by the file layer; the other keys still go in
+  WriteSettings(s);
+  EXPECT_EQ(Slurp(dir_ / kFileName),
+            "; mine\n[Settings]\nOnTop=-1\nExtra=keep\nListLength=10\nLanguage1=1\nLanguage2=2\n"
+            "Language3=3\nLanguage4=4\nqtSource=1\nqtDest=2\n\n[Other]\nx=1\n");
+}
+
+TEST_F(SettingsFile, PathFollowsTheCurrentDirectory) {
+  EXPECT_EQ(SettingsPath(), (dir_ / kFileName).string());
+  const fs::path other = MakeDir();
+  fs::current_path(other);
+  Settings s;
+  s.ListLength = 50;
+  WriteSettings(s);
+  EXPECT_TRUE(fs::exists(other / kFileName));
+  EXPECT_FALSE(fs::exists(dir_ / kFileName));
+  EXPECT_EQ(ReadSettings().ListLength, 50);
+
+  fs::current_path("/");
+  EXPECT_EQ(SettingsPath(), "/GLOSSA.INI");
+}
+
+TEST(LeadingNumber, ReadsAndRoundsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    std::int64_t rounded;
+  } cases[] = {
+      {"", 0},
+      {"abc", 0},
+      {"   25", 25},
+      {" \t25x", 25},
+      {"+7", 7},
+      {"-1", -1},
+      {"-", 0},
+      {"- 5", 0},
+      {".5", 0},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"-3.5", -4},
+      {"2.50000", 2},
+      {"2.500001", 3},
+      {"2.49999", 2},
+      {"0.6", 1},
+      {"12.", 12},
+      {"1e5", 1},
+      {"1.2.3", 1},
+      {"007", 7},
+      {"10 20", 10},
+      {"3,5", 3},
+      {"32767.5", 32768},
+      {"99999999999999999999999", kRoundLimit},
+      {"-99999999999999999999999", -kRoundLimit},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(ReadLeadingNumber(c.text)), c.rounded) << c.text;
+
+  const LeadingNumber n = ReadLeadingNumber(" -010.50x");
+  EXPECT_TRUE(n.found);
+  EXPECT_TRUE(n.negative);
+  EXPECT_EQ(n.whole, "10");
+  EXPECT_EQ(n.fraction, "5");
+  EXPECT_FALSE(ReadLeadingNumber("+.").found);
+  EXPECT_TRUE(ReadLeadingNumber("0").found);
+}
+
+TEST(ReadSettingNumber, OutsideSixteenBitsGivesTheFallback) {
+  EXPECT_EQ(ReadSettingNumber("32767", 9), 32767);
+  EXPECT_EQ(ReadSettingNumber("32767.5", 9), 9);
+  EXPECT_EQ(ReadSettingNumber("-32768", 9), -32768);
+  EXPECT_EQ(ReadSettingNumber("-32769", 9), 9);
+  EXPECT_EQ(ReadSettingNumber("40000", 9), 9);
+  EXPECT_EQ(ReadSettingNumber("nothing", 9), 0);
+}
+
+}  // namespace
+}  // namespace settings
