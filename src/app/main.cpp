@@ -1,0 +1,27 @@
+// The program: one main window over the dictionary of the current directory.
+#include "app/startup.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/qt_messages.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  platform::SingleInstance instance("polyglotta");
+  app::State state;
+  platform::QtMessages messages;
+  platform::QtDialogs dialogs;
+  forms::Form1 form(state, messages, dialogs);
+
+  switch (app::RunStartup(state, form, messages, instance)) {
+    case app::StartResult::Running:
+      break;
+    case app::StartResult::AlreadyRunning:
+      return 0;
+    case app::StartResult::NoDictionary:
+      return 1;
+  }
+  messages.SetParent(&form);
+  app::ConnectShutdown(state, form, [](int code) { QCoreApplication::exit(code); });
+  return application.exec();
+}

@@ -1,0 +1,139 @@
+#include "app/startup.h"
+
+#include "data/dictionary.h"
+#include "data/schema.h"
+#include "platform/qt/outer_geometry.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_pos.h"
+#include "text/uitexts.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace app {
+namespace {
+
+std::int16_t InRange(std::int16_t value, int low, int high, std::int16_t fallback) {
+  return value >= low && value <= high ? value : fallback;
+}
+
+constexpr int kFirstIconInterval = 5000;
+
+}  // namespace
+
+void ApplySettingsValues(State& state, const settings::Settings& v) {
+  const std::int16_t languages[] = {v.Language1, v.Language2, v.Language3, v.Language4};
+  for (int i = 1; i <= kPanelCount; ++i)
+    state.PanelLang[i] = InRange(languages[i - 1], 1, data::kLanguageCount, static_cast<std::int16_t>(i));
+  state.CyrFontName = v.CyrFontName;
+  state.ListLength = InRange(v.ListLength, 10, 200, 10);
+  state.qtSource = InRange(v.qtSource, 1, data::kLanguageCount, 1);
+  state.qtDest = InRange(v.qtDest, 1, data::kLanguageCount, 2);
+  state.OnTop = v.OnTop;
+}
+
+settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
+  settings::Settings v;
+  v.CyrFontName = state.CyrFontName;
+  v.Language1 = state.PanelLang[1];
+  v.Language2 = state.PanelLang[2];
+  v.Language3 = state.PanelLang[3];
+  v.Language4 = state.PanelLang[4];
+  v.ListLength = state.ListLength;
+  v.qtSource = state.qtSource;
+  v.qtDest = state.qtDest;
+  v.OnTop = alwaysOnTop ? -1 : 0;
+  return v;
+}
+
+StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& messages,
+                       platform::SingleInstance& instance) {
+  // 1. One copy per user.
+  if (!instance.TryAcquire()) {
+    messages.ShowMessage(text::ui::kAlreadyRunning, text::ui::kTitle);
+    return StartResult::AlreadyRunning;
+  }
+
+  // 2. The panels' designed languages.
+  for (int i = 1; i <= kPanelCount; ++i) state.PanelLang[i] = static_cast<std::int16_t>(i);
+  state.ActivePanel = 1;
+
+  // 3. and 4. The settings, applied.
+  const settings::Settings read = settings::ReadSettings();
+  State designed;
+  ApplySettingsValues(designed, read);
+  state.CyrFontName = designed.CyrFontName;
+  state.ListLength = designed.ListLength;
+  state.qtSource = designed.qtSource;
+  state.qtDest = designed.qtDest;
+  state.OnTop = designed.OnTop;
+  if (state.OnTop == -1) {
+    platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+    form.MenuItem("always")->setChecked(true);
+  }
+  for (int i = 1; i <= kPanelCount; ++i) {
+    const std::int16_t n = designed.PanelLang[i];
+    if (n != i) {
+      form.SetFlagPicture(i, n);
+      state.PanelLang[i] = n;
+    }
+  }
+
+  // 5. The Swedish captions.
+  form.SetMenuCaptions();
+
+  // 6. Placed from the designed size, so that it sits a little up and to the
+  // left of the centre once it has its real size.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect s = screen ? screen->geometry() : QRect(0, 0, 640, 480);
+  const int left = static_cast<int>(
+      std::lround(platform::PixelsToTwipsX(s.width()) / 2.0 - forms::kDesignWidth / 2.0));
+  const int top = static_cast<int>(
+      std::lround(platform::PixelsToTwipsY(s.height()) / 2.0 - forms::kDesignHeight / 2.0));
+  platform::SetOuterGeometry(&form, left, top, forms::kStartWidth, forms::kDesignHeight);
+
+  // 7. The icon timer.
+  form.Timer1()->setInterval(kFirstIconInterval);
+  form.Timer1()->start();
+  state.iconPhase = false;
+
+  // 8. Empty panels.
+  for (int i = 1; i <= kPanelCount; ++i) {
+    form.Sana(i)->clear();
+    form.Lista(i)->clear();
+  }
+
+  // 9. The word dictionary, or the end.
+  if (!data::OpenDictionary(state.dbs, messages)) return StartResult::NoDictionary;
+  form.setWindowTitle(QString::fromUtf8(text::ui::kTitlePro));
+
+  // 10. The explanations, if they open; they decide the window's height.
+  const bool explanations = data::OpenExplanations(state.dbs);
+  form.SetExplanationsAvailable(explanations);
+  platform::SetOuterGeometry(&form, left, top, forms::kStartWidth,
+                             explanations ? forms::kHeightWithExplanations : forms::kHeightWithoutExplanations);
+
+  // 11. Shown; the activation puts the focus into Sana(1).
+  form.showNormal();
+  return StartResult::Running;
+}
+
+void WriteProgramSettings(const State& state, const forms::Form1& form) {
+  settings::WriteSettings(SettingsValues(state, form.MenuItem("always")->isChecked()));
+}
+
+void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end) {
+  form.SetFrameCloseHandler([&state, &form, end] {
+    WriteProgramSettings(state, form);
+    end(0);
+  });
+  form.SetExitHandler([end] { end(0); });
+}
+
+}  // namespace app

@@ -1,0 +1,569 @@
+#include "forms/pro/form1.h"
+
+#include "forms/pro/pictures.h"
+#include "lookup/lookup.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_pos.h"
+#include "text/codepage.h"
+#include "text/uitexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace forms {
+namespace {
+
+const QColor kFormBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+constexpr int kFlagWidth = 852;
+constexpr int kFlagHeight = 540;
+constexpr int kSanaHeight = 285;
+constexpr int kExplanationWidth = 6975;
+constexpr int kExplanationHeight = 525;
+constexpr int kExplanationGap = 380;  // from the bottom of Lista(3) to the explanation box
+
+int PxX(int twips) { return platform::TwipsToPixelsX(twips); }
+int PxY(int twips) { return platform::TwipsToPixelsY(twips); }
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(PxX(left), PxY(top), PxX(width), PxY(height));
+}
+
+QString Utf8(const char* s) { return QString::fromUtf8(s); }
+
+QFont PanelFont() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(8.25);
+  f.setBold(true);
+  return f;
+}
+
+void SetBase(QWidget* w, const QColor& base) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Base, base);
+  w->setPalette(pal);
+}
+
+QString Panel(const char* control, int i) { return QString::fromUtf8(control) + QString::number(i); }
+
+// Whether a key press produces a character, as the box's character handling
+// sees it: printable text, Backspace, Enter, and Ctrl with a letter (the
+// control characters of cut, copy and paste). Delete and the arrows produce none.
+bool ProducesCharacter(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      break;
+  }
+  if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return true;
+  const QString t = e->text();
+  return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7f;
+}
+
+}  // namespace
+
+Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Utf8(text::ui::kTitle));
+  setWindowIcon(QIcon(SmileyPicture()));
+  createMenu();
+  createControls();
+  setGeometry(PxX(kDesignLeft), PxY(kDesignTop), PxX(kDesignWidth), PxY(kDesignHeight));
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  client_->setAutoFillBackground(true);
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, kFormBlue);
+  client_->setPalette(pal);
+  setCentralWidget(client_);
+  client_->installEventFilter(this);
+
+  const QFont font = PanelFont();
+  for (int i = 1; i <= app::kPanelCount; ++i) {
+    flag_[i] = new QLabel(client_);
+    flag_[i]->setObjectName(Panel("Flag", i));
+    flag_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    flag_[i]->setFrameShape(QFrame::NoFrame);
+    SetFlagPicture(i, i);
+
+    sana_[i] = new QLineEdit(client_);
+    sana_[i]->setObjectName(Panel("Sana", i));
+    sana_[i]->setFont(font);
+    QPalette sp = sana_[i]->palette();
+    sp.setColor(QPalette::Base, kWhite);
+    sp.setColor(QPalette::Text, Qt::black);
+    sana_[i]->setPalette(sp);
+    sana_[i]->setText(QStringLiteral("Sana"));
+    sana_[i]->installEventFilter(this);
+
+    lista_[i] = new QListWidget(client_);
+    lista_[i]->setObjectName(Panel("Lista", i));
+    lista_[i]->setFont(font);
+    lista_[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista_[i]->viewport()->installEventFilter(this);
+    connect(lista_[i], &QListWidget::itemSelectionChanged, this, [this, i] { onListaRowChanged(i); });
+    connect(lista_[i], &QListWidget::clicked, this, [this, i] {
+      // A click on the row that is already selected changes no selection
+      // but still counts as selecting it.
+      if (clickArmed_[i]) {
+        clickArmed_[i] = false;
+        SelectRow(i);
+      }
+    });
+    connect(lista_[i], &QListWidget::itemDoubleClicked, this, [this, i] { onListaDoubleClick(i); });
+  }
+
+  selitysruutu_ = new QPlainTextEdit(client_);
+  selitysruutu_->setObjectName(QStringLiteral("selitysruutu"));
+  selitysruutu_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  selitysruutu_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  selitysruutu_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  selitysruutu_->setTabChangesFocus(true);
+  SetBase(selitysruutu_, kWhite);
+  selitysruutu_->installEventFilter(this);
+  PlaceTwips(selitysruutu_, 360, 4580, kExplanationWidth, kExplanationHeight);
+
+  // Never shown: they keep the rows of the last lookup beside the lists.
+  idList_ = new QListWidget(client_);
+  idList_->setObjectName(QStringLiteral("IDlist"));
+  PlaceTwips(idList_, 8040, 3600, 735, 1980);
+  idList_->setFocusPolicy(Qt::NoFocus);
+  idList_->hide();
+  sort_ = new QListWidget(client_);
+  sort_->setObjectName(QStringLiteral("sort"));
+  PlaceTwips(sort_, 7920, 900, 795, 1785);
+  sort_->setFocusPolicy(Qt::NoFocus);
+  sort_->hide();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  qtimer_ = new QTimer(this);
+  qtimer_->setObjectName(QStringLiteral("Qtimer"));
+  qtimer_->setInterval(500);
+
+  QWidget* order[] = {sana_[1],  sana_[2],  sana_[3],  sana_[4],     lista_[1],
+                      lista_[2], lista_[3], lista_[4], selitysruutu_};
+  for (std::size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
+
+  ApplyNormalLayout();
+}
+
+void Form1::createMenu() {
+  QMenuBar* bar = menuBar();
+  auto item = [this](QMenu* menu, const char* name, const char* caption) {
+    QAction* a = menu->addAction(Utf8(caption));
+    a->setObjectName(Utf8(name));
+    return a;
+  };
+  auto submenu = [](QWidget* parentMenu, const char* name, const char* caption) {
+    auto* m = new QMenu(Utf8(caption), parentMenu);
+    m->setObjectName(Utf8(name));
+    m->menuAction()->setObjectName(Utf8(name));
+    return m;
+  };
+  auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(Utf8(name)); };
+
+  QMenu* muokkaa = submenu(bar, "Muokkaa", "&Edit...");
+  bar->addMenu(muokkaa);
+  item(muokkaa, "Kopioi", "&Copy")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  item(muokkaa, "Liitä", "&Paste")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  separator(muokkaa, "huu");
+  QMenu* options = submenu(muokkaa, "options", "&Options...");
+  muokkaa->addMenu(options);
+  QAction* listwords = item(options, "listwords", "&List length: 10");
+  QAction* always = item(options, "always", "Always on &Top");
+  always->setCheckable(true);
+  item(options, "cyrfont", "Cyrillic &Font");
+  item(muokkaa, "cyrchar", "&Cyrillic characters");
+  separator(muokkaa, "groo");
+  QAction* sulje = item(muokkaa, "Sulje", "E&xit");
+
+  QMenu* quick = submenu(bar, "Quick", "&Quick...");
+  bar->addMenu(quick);
+  item(quick, "SelLang", "&Select...");
+  separator(quick, "foo");
+  QAction* activate = item(quick, "Activate", "&Activate");
+  activate->setCheckable(true);
+
+  QAction* lang = bar->addAction(Utf8("&Languages"));
+  lang->setObjectName(QStringLiteral("lang"));
+  QAction* tietoja = bar->addAction(Utf8("&About"));
+  tietoja->setObjectName(QStringLiteral("Tietoja"));
+
+  connect(listwords, &QAction::triggered, this, [this] { SetListLength(); });
+  connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
+  connect(always, &QAction::triggered, this, [this, always](bool checked) {
+    // The check mark follows the window's stacking, which SetWindowPos changes.
+    platform::SetWindowPos(this, checked ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+    always->setChecked(checked);
+  });
+  // Glance is switched on elsewhere; until then the item keeps its mark as it is.
+  connect(activate, &QAction::triggered, this, [activate](bool checked) { activate->setChecked(!checked); });
+}
+
+QAction* Form1::MenuItem(std::string_view name) const {
+  return findChild<QAction*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+void Form1::SetFlagPicture(int i, int language) {
+  flag_[i]->setPixmap(FlagPicture(language));
+}
+
+void Form1::SetMenuCaptions() {
+  namespace ui = text::ui;
+  const std::pair<const char*, const char*> captions[] = {
+      {"Muokkaa", ui::kMenuEdit},     {"Kopioi", ui::kMenuCopy},     {"Liitä", ui::kMenuPaste},
+      {"options", ui::kMenuOptions},  {"always", ui::kMenuAlways},   {"cyrfont", ui::kMenuCyrFont},
+      {"cyrchar", ui::kMenuCyrChar},  {"Sulje", ui::kMenuExit},      {"SelLang", ui::kMenuSelLang},
+      {"Activate", ui::kMenuActivate}, {"lang", ui::kMenuLanguages}, {"Tietoja", ui::kMenuAbout},
+  };
+  for (const auto& [name, caption] : captions) MenuItem(name)->setText(Utf8(caption));
+  MenuItem("listwords")->setText(Utf8(ui::kListLengthCaption) + QString::number(state_.ListLength));
+}
+
+void Form1::PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft, int flagTop,
+                       int width, int listHeight) {
+  PlaceTwips(sana_[i], sanaLeft, sanaTop, width, kSanaHeight);
+  PlaceTwips(lista_[i], listaLeft, listaTop, width, listHeight);
+  PlaceTwips(flag_[i], flagLeft, flagTop, kFlagWidth, kFlagHeight);
+}
+
+void Form1::ApplyNormalLayout() {
+  constexpr int kWidth = 3375, kListHeight = 1080;
+  const int left[] = {0, 360, 3960, 360, 3960};
+  const int top[] = {0, 720, 720, 2760, 2760};
+  for (int i = 1; i <= app::kPanelCount; ++i)
+    PlacePanel(i, left[i], top[i], left[i], top[i] + 360, left[i], top[i] - 560, kWidth, kListHeight);
+  PlaceTwips(selitysruutu_, 360, top[3] + 360 + kListHeight + kExplanationGap, kExplanationWidth,
+             kExplanationHeight);
+}
+
+void Form1::ApplyMaximizedLayout() {
+  constexpr int kWidth = 4575, kListHeight = 2760;
+  const int left[] = {0, 1200, 6960, 1200, 6960};
+  const int top[] = {0, 480, 480, 3840, 3840};
+  for (int i = 1; i <= app::kPanelCount; ++i)
+    PlacePanel(i, left[i], top[i], left[i], top[i] + 360, left[i] - 960, top[i], kWidth, kListHeight);
+  PlaceTwips(selitysruutu_, 3120, 7320, kExplanationWidth, kExplanationHeight);
+}
+
+void Form1::OnMainWindowStateChange() {
+  const Qt::WindowStates s = windowState();
+  QAction* activate = MenuItem("Activate");
+  if (activate->isChecked() && !(s & Qt::WindowMinimized)) {
+    messages_.ShowMessage(text::ui::kGlanceOff, text::ui::kTitle);
+    activate->setChecked(false);
+    qtimer_->stop();
+    setWindowTitle(Utf8(text::ui::kTitlePro));
+  }
+  if (s & Qt::WindowMinimized) return;
+  if (s & Qt::WindowMaximized)
+    ApplyMaximizedLayout();
+  else
+    ApplyNormalLayout();
+}
+
+QString Form1::ToWidgetText(std::string_view codes) {
+  QString s;
+  s.reserve(static_cast<qsizetype>(codes.size()));
+  for (char c : codes) {
+    const char32_t u = text::CodeToUnicode(static_cast<std::uint8_t>(c), text::CodePage::Western1252);
+    s.append(QChar(static_cast<char16_t>(u)));
+  }
+  return s;
+}
+
+std::string Form1::FromWidgetText(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return text::Utf8ToCodes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                           text::CodePage::Western1252);
+}
+
+std::string Form1::SanaCodes(int i) const { return FromWidgetText(sana_[i]->text()); }
+
+void Form1::SetSanaCodes(int i, std::string_view codes) { sana_[i]->setText(ToWidgetText(codes)); }
+
+void Form1::ClearResultRows() {
+  filling_ = true;
+  for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->clear();
+  sort_->clear();
+  idList_->clear();
+  filling_ = false;
+}
+
+void Form1::LookUpWord(int p) {
+  if (p < 1 || p > app::kPanelCount) return;
+  ClearResultRows();
+  for (int i = 1; i <= app::kPanelCount; ++i)
+    if (i != p) sana_[i]->clear();
+  state_.CurrentEntryId = 0;
+
+  const std::string typed = SanaCodes(p);
+  SetSanaCodes(p, text::ToLower(typed));
+
+  lookup::PanelLanguages langs{};
+  for (int i = 1; i <= app::kPanelCount; ++i) langs[i - 1] = state_.PanelLang[i];
+  lookup::LookupResult result;
+  if (state_.dbs.kaikki && state_.dbs.omat)
+    result = lookup::LookUpWord(*state_.dbs.kaikki, *state_.dbs.omat, langs, p, typed, state_.ListLength);
+  else
+    result.wordBoxes.fill(std::string(lookup::kNoMatch));
+
+  filling_ = true;
+  QStringList sortRows, ids;
+  std::array<QStringList, app::kPanelCount> panelRows;
+  for (const lookup::ResultRow& row : result.rows) {
+    sortRows.append(ToWidgetText(row.sortText));
+    ids.append(QString::number(row.id));
+    for (int i = 0; i < app::kPanelCount; ++i) panelRows[i].append(ToWidgetText(row.panels[i]));
+  }
+  sort_->addItems(sortRows);
+  idList_->addItems(ids);
+  for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->addItems(panelRows[i - 1]);
+  filling_ = false;
+
+  for (int i = 1; i <= app::kPanelCount; ++i)
+    if (i != p) SetSanaCodes(i, result.wordBoxes[i - 1]);
+  state_.CurrentEntryId = result.exactMatch ? result.currentEntryId : 0;
+  if (!result.exactMatch) selitysruutu_->clear();
+  ShowExplanation();
+}
+
+void Form1::SelectRow(int p) {
+  const int row = lista_[p]->currentRow();
+  for (int i = 1; i <= app::kPanelCount; ++i) {
+    if (i == p) continue;
+    // Runs SelectRow(i) at once when the selection of Lista(i) changes.
+    if (row >= 0 && row < lista_[i]->count()) lista_[i]->setCurrentRow(row);
+    const QListWidgetItem* selected = lista_[i]->currentItem();
+    sana_[i]->setText(selected && selected->isSelected() ? selected->text() : QString());
+  }
+  if (!state_.dbs.kaikki) return;
+  if (auto id = lookup::SelectRowEntry(*state_.dbs.kaikki, state_.PanelLang[p], SanaCodes(p))) {
+    state_.CurrentEntryId = *id;
+    ShowExplanation();
+  }
+}
+
+void Form1::PickRow(int p) {
+  const QListWidgetItem* selected = lista_[p]->currentItem();
+  if (!selected) return;
+  SetSanaCodes(p, lookup::PickRowWord(FromWidgetText(selected->text())));
+  LookUpWord(p);
+}
+
+void Form1::SetListLength() {
+  const std::optional<std::string> answer =
+      dialogs_.InputBox(this, text::ui::kListLengthPrompt, text::ui::kTitle, text::ui::kListLengthDefault);
+  if (!answer) return;
+  const lookup::ListLengthAnswer read = lookup::ReadListLength(text::Utf8ToCodes(*answer, text::CodePage::Western1252));
+  switch (read.outcome) {
+    case lookup::ListLengthAnswer::Outcome::Unchanged:
+      return;
+    case lookup::ListLengthAnswer::Outcome::OutOfRange:
+      messages_.ShowMessage(text::ui::kListLengthRange, text::ui::kTitle, platform::MessageIcon::None);
+      return;
+    case lookup::ListLengthAnswer::Outcome::Accepted:
+      state_.ListLength = static_cast<std::int16_t>(read.length);
+      MenuItem("listwords")->setText(QString::fromUtf8(read.caption.c_str()));
+      LookUpWord(state_.ActivePanel);
+      return;
+  }
+}
+
+void Form1::SetExplanationsAvailable(bool available) {
+  explanationsAvailable_ = available;
+  selitysruutu_->setVisible(available);
+}
+
+void Form1::ShowExplanation() {
+  if (state_.CurrentEntryId == 0 || selitysruutu_->isHidden() || !state_.dbs.selitys) return;
+  data::Table& t = *state_.dbs.selitys;
+  std::string explanation;
+  if (t.SetIndex("numerohaku")) {
+    t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
+    if (!t.NoMatch()) explanation = t.Field("selitys");
+  }
+  selitysruutu_->setPlainText(ToWidgetText(explanation));
+}
+
+bool Form1::MarkExplanationChanged(int key) {
+  if (state_.CurrentEntryId != 0) {
+    explanationChanged_ = true;
+    SetBase(selitysruutu_, kYellow);
+  }
+  return key != 13;
+}
+
+bool Form1::SaveExplanation() {
+  if (!explanationChanged_) return true;
+  if (saving_) return false;
+  saving_ = true;
+  int rc = -1;
+  if (state_.dbs.selitys) {
+    data::Table& t = *state_.dbs.selitys;
+    if (t.SetIndex("numerohaku")) {
+      t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
+      if (t.NoMatch()) {
+        t.AddNew();
+        t.SetField("numero", std::int64_t{state_.CurrentEntryId});
+      } else {
+        t.Edit();
+      }
+      t.SetField("selitys", FromWidgetText(selitysruutu_->toPlainText()));
+      rc = t.Update();
+    }
+  }
+  if (rc == 0) {
+    SetBase(selitysruutu_, kWhite);
+    explanationChanged_ = false;
+  } else {
+    // The text and the yellow colour stay, so the next focus loss tries again.
+    messages_.ShowMessage(text::ui::kExplanationNotSaved, text::ui::kTitle);
+  }
+  saving_ = false;
+  return rc == 0;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  for (int i = 1; i <= app::kPanelCount; ++i) {
+    if (watched == sana_[i]) {
+      if (type == QEvent::KeyPress) {
+        bool swallow = false;
+        onSanaKeyPress(i, static_cast<QKeyEvent*>(event), swallow);
+        if (swallow) return true;
+      } else if (type == QEvent::FocusIn) {
+        QMainWindow::eventFilter(watched, event);
+        onSanaGotFocus(i);
+      }
+      return false;
+    }
+    if (watched == lista_[i]->viewport() && type == QEvent::MouseButtonPress) {
+      clickArmed_[i] = true;
+      return false;
+    }
+  }
+  if (watched == selitysruutu_) {
+    if (type == QEvent::KeyPress) {
+      bool swallow = false;
+      onSelitysruutuKeyPress(static_cast<QKeyEvent*>(event), swallow);
+      return swallow;
+    }
+    if (type == QEvent::FocusOut) onSelitysruutuLostFocus(static_cast<QFocusEvent*>(event));
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      swallow = true;
+      const std::string codes = SanaCodes(i);
+      if (!codes.empty() && static_cast<std::uint8_t>(codes[0]) > 32) LookUpWord(i);
+      break;
+    }
+    case Qt::Key_Escape:
+      swallow = true;
+      sana_[i]->clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void Form1::onSanaGotFocus(int i) {
+  state_.ActivePanel = static_cast<std::int16_t>(i);
+  sana_[i]->selectAll();
+}
+
+void Form1::onListaRowChanged(int i) {
+  clickArmed_[i] = false;
+  if (filling_) return;
+  const QListWidgetItem* current = lista_[i]->currentItem();
+  if (!current || !current->isSelected()) return;
+  SelectRow(i);
+}
+
+void Form1::onListaDoubleClick(int i) { PickRow(i); }
+
+void Form1::onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow) {
+  if (ProducesCharacter(event)) {
+    const int key = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ? 13 : 0;
+    swallow = !MarkExplanationChanged(key);
+  }
+}
+
+void Form1::onSelitysruutuLostFocus(QFocusEvent* event) {
+  // Only a move to another control of this window counts; opening a menu or
+  // switching to another window leaves the text pending.
+  switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      return;
+    default:
+      SaveExplanation();
+  }
+}
+
+void Form1::onSuljeClick() {
+  SaveExplanation();
+  if (onExit_) onExit_();
+}
+
+void Form1::onActivated() {
+  if (leftForOwnWindow_ && isVisible()) sana_[state_.ActivePanel]->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  SaveExplanation();
+  if (onFrameClose_) onFrameClose_();
+  event->accept();
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    OnMainWindowStateChange();
+  } else if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow())
+      onActivated();
+    else
+      leftForOwnWindow_ = QApplication::activeWindow() != nullptr;
+  }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  OnMainWindowStateChange();
+}
+
+}  // namespace forms

@@ -1,0 +1,157 @@
+// The main window: four language panels (flag, word box, result list), the
+// explanation box, the hidden lists sort and IDlist, the timers and the menu.
+// Controls are built in code at their twips positions and keep the names the
+// program has always given them (object names "Sana1".."Sana4", "Lista1"..,
+// "Flag1"..; menu items by their item names).
+//
+// The window works on the program-wide state it is given; start-up and the
+// two ways out (frame close and Exit) are wired by the owner through the
+// handlers below, so that tests can drive them without ending the process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <QMainWindow>
+
+#include "app/state.h"
+#include "platform/messages.h"
+#include "platform/qt/dialogs.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+namespace forms {
+
+// Design geometry of the window, twips, outer size.
+inline constexpr int kDesignLeft = 1350;
+inline constexpr int kDesignTop = 1290;
+inline constexpr int kDesignWidth = 8895;
+inline constexpr int kDesignHeight = 7575;
+// Outer sizes after start.
+inline constexpr int kStartWidth = 7740;
+inline constexpr int kHeightWithExplanations = 5976;
+inline constexpr int kHeightWithoutExplanations = 5208;
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+        QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // Controls, panel i = 1..4.
+  QLabel* Flag(int i) const { return flag_[i]; }
+  QLineEdit* Sana(int i) const { return sana_[i]; }
+  QListWidget* Lista(int i) const { return lista_[i]; }
+  QPlainTextEdit* selitysruutu() const { return selitysruutu_; }
+  QListWidget* sort() const { return sort_; }
+  QListWidget* IDlist() const { return idList_; }
+  QTimer* Timer1() const { return timer1_; }
+  QTimer* Qtimer() const { return qtimer_; }
+  // A menu item by its name ("Muokkaa", "listwords", "always", ...); null for an unknown name.
+  QAction* MenuItem(std::string_view name) const;
+
+  // Gives panel i the flag picture of language (1..6).
+  void SetFlagPicture(int i, int language);
+  // The Swedish captions of the menu items.
+  void SetMenuCaptions();
+  void ApplyNormalLayout();
+  void ApplyMaximizedLayout();
+  // The layout of the current window state; nothing while minimized.
+  void OnMainWindowStateChange();
+
+  // Word lookup in panel p (1..4) and the handling of the result lists.
+  void LookUpWord(int p);
+  void SelectRow(int p);
+  void PickRow(int p);
+  void SetListLength();
+
+  // The explanation box.
+  void ShowExplanation();
+  // Runs for a key that produces a character, before the box sees it; false
+  // when the key is to be discarded (Enter).
+  bool MarkExplanationChanged(int key);
+  // Writes a changed text under the current entry. On failure the user is
+  // told, the text and the yellow colour stay and a later call tries again.
+  // True when nothing is left to write.
+  bool SaveExplanation();
+  bool ExplanationChanged() const { return explanationChanged_; }
+  // Whether the explanation box takes part (the explanation database opened).
+  void SetExplanationsAvailable(bool available);
+
+  // Called when the window is closed through its frame, after a pending
+  // explanation is saved (the owner writes the settings and ends the run).
+  void SetFrameCloseHandler(std::function<void()> handler) { onFrameClose_ = std::move(handler); }
+  // Called by the Exit command, after a pending explanation is saved (the
+  // owner ends the run without writing the settings).
+  void SetExitHandler(std::function<void()> handler) { onExit_ = std::move(handler); }
+
+  // Widget text and the program's 8-bit codes; panels use code page 1252.
+  static QString ToWidgetText(std::string_view codes);
+  static std::string FromWidgetText(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void createControls();
+  void createMenu();
+  void PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft, int flagTop,
+                  int width, int listHeight);
+  void SetListaText(int i, int row, const std::string& codes);
+  std::string SanaCodes(int i) const;
+  void SetSanaCodes(int i, std::string_view codes);
+  void ClearResultRows();
+
+  void onSanaKeyPress(int i, QKeyEvent* event, bool& swallow);
+  void onSanaGotFocus(int i);
+  void onListaRowChanged(int i);
+  void onListaDoubleClick(int i);
+  void onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow);
+  void onSelitysruutuLostFocus(QFocusEvent* event);
+  void onSuljeClick();
+  void onActivated();
+
+  app::State& state_;
+  platform::Messages& messages_;
+  platform::Dialogs& dialogs_;
+
+  std::array<QLabel*, app::kPanelCount + 1> flag_{};
+  std::array<QLineEdit*, app::kPanelCount + 1> sana_{};
+  std::array<QListWidget*, app::kPanelCount + 1> lista_{};
+  QWidget* client_ = nullptr;
+  QPlainTextEdit* selitysruutu_ = nullptr;
+  QListWidget* sort_ = nullptr;
+  QListWidget* idList_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QTimer* qtimer_ = nullptr;
+
+  bool explanationChanged_ = false;
+  bool explanationsAvailable_ = false;
+  bool saving_ = false;
+  // True while the lookup empties and fills the lists: no row is selected then.
+  bool filling_ = false;
+  // A press on a list's rows that has not changed its selection yet.
+  std::array<bool, app::kPanelCount + 1> clickArmed_{};
+  // Whether the window lost its activation to another window of the program
+  // (a dialog, a message box) rather than to another program.
+  bool leftForOwnWindow_ = true;
+
+  std::function<void()> onFrameClose_;
+  std::function<void()> onExit_;
+};
+
+}  // namespace forms
