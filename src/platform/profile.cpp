@@ -238,10 +238,13 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
   out.reserve(text.size() + entry.size() + section.size() + 8);
 
   if (const std::optional<std::size_t> i = FindEntry(lines, section, key)) {
-    // Keep the key as written and the blanks after "="; only the value changes.
+    // Keep the key as written and the blanks after "="; only the value
+    // changes. Its own leading blanks would be dropped on reading anyway, and
+    // would pile up on every rewrite.
     const Line& line = lines[*i];
     std::size_t valueStart = line.equals + 1;
     while (valueStart < line.body.size() && IsBlank(line.body[valueStart])) ++valueStart;
+    while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
     out.append(text.substr(0, line.start + valueStart));
     out.append(value);
     out.append(text.substr(line.start + line.body.size()));

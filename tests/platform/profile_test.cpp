@@ -121,6 +121,7 @@ TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
       {"new file", "", "Settings", "OnTop", "-1", "[Settings]\nOnTop=-1\n"},
       {"replaced where it stands, spacing kept", "[S]\n A = 1 \nB=2\n", "s", "a", "9", "[S]\n A = 9\nB=2\n"},
       {"empty value", "[S]\nA=1\n", "S", "A", "", "[S]\nA=\n"},
+      {"blanks of a new value do not pile up", "[S]\nA= 1\n", "S", "A", "  2", "[S]\nA= 2\n"},
       {"after the last key, before trailing blanks", "[S]\nA=1\n\n\n[T]\nx=1\n", "S", "B", "2",
        "[S]\nA=1\nB=2\n\n\n[T]\nx=1\n"},
       {"after the last key, before a comment", "[S]\nA=1\n; about T\n[T]\n", "S", "B", "2",
