@@ -1,0 +1,151 @@
+// The lookup on a real PRO.MDB through the database adapter.
+#include "data/database.h"
+#include "lookup/lookup.h"
+#include "text/codepage.h"
+#include "text/wordtext.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary_fixture.h"
+#include "fake_table.h"
+
+namespace lookup {
+namespace {
+
+using testing::Entry;
+
+std::string Ru(std::string_view utf8) {
+  return text::Utf8ToCodes(utf8, text::CodePage::Cyrillic1251);
+}
+std::string We(std::string_view utf8) {
+  return text::Utf8ToCodes(utf8, text::CodePage::Western1252);
+}
+
+const std::vector<Entry> kDictionary = {
+    {6, {"aamu", "morning", "morgon", "Morgen", "hommik", Ru("утро")}},
+    {1, {"talo", "house", "hus", "Haus", "maja", Ru("дом")}},
+    {3, {"talvi", "winter", "vinter", "Winter", "talv", Ru("зима")}},
+    {2, {"talo 2", "firm", "firma", "Firma", "firma", Ru("фирма")}},
+    {4, {"tammi", "oak", "ek", "Eiche", "tamm", Ru("дуб")}},
+    {5, {"kissa", "cat", "katt", "Katze", "kass", Ru("кошка")}},
+    {7, {We("äiti"), "mother", "mor", "Mutter", "ema", Ru("мать")}},
+    {8, {"Tampere", "Tampere", "Tammerfors", "Tampere", "Tampere", "-"}},
+    {9, {"kuusi 5", "six", "sex", "sechs", "kuus", Ru("шесть")}},
+};
+const std::vector<Entry> kOwn = {
+    {1001, {"talonpoika", "peasant", "bonde", "Bauer", "talupoeg", Ru("крестьянин")}},
+    {1002, {"KISSA", "CAT", "KATT", "KATZE", "KASS", "-"}},
+    {1003, {"talo", "my house", "mitt hus", "mein Haus", "minu maja", Ru("мой дом")}},
+};
+
+testing::FakeRow Row(const Entry& e, bool stored) {
+  testing::FakeRow r{e.id, e.words};
+  if (stored)
+    for (auto& w : r.words) w = text::EncodeWord(w);
+  return r;
+}
+
+class LookupOnFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (dir_.path() / "PRO.MDB").string();
+    ASSERT_TRUE(testing::WriteDictionary(path_, kDictionary, kOwn));
+    int error = 0;
+    db_ = data::Database::Open(path_, data::OpenMode::SharedReadWrite, error);
+    ASSERT_TRUE(db_) << error;
+    kaikki_ = db_->OpenTable("kaikki");
+    omat_ = db_->OpenTable("omat");
+  }
+
+  testing::TempDir dir_;
+  std::string path_;
+  std::unique_ptr<data::Database> db_;
+  std::unique_ptr<data::Table> kaikki_, omat_;
+};
+
+TEST_F(LookupOnFile, FillsTheListsFromBothTables) {
+  const LookupResult r = LookUpWord(*kaikki_, *omat_, {1, 2, 3, 6}, 1, "Talo", 10);
+  std::vector<std::string> fi, ru;
+  for (const auto& row : r.rows) {
+    fi.push_back(row.panels[0]);
+    ru.push_back(row.panels[3]);
+  }
+  EXPECT_EQ(fi, (std::vector<std::string>{"talo %", "talo", "talo 2", "talonpoika %", "talvi", "tammi",
+                                          "Tampere", We("äiti")}));
+  EXPECT_EQ(ru, (std::vector<std::string>{Ru("мой дом %"), Ru("дом"), Ru("фирма"), Ru("крестьянин %"),
+                                          Ru("зима"), Ru("дуб"), "-", Ru("мать")}));
+  EXPECT_TRUE(r.exactMatch);
+  EXPECT_EQ(r.currentEntryId, 1003);
+  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{"talo", "my house %", "mitt hus %", Ru("мой дом %")}));
+}
+
+// The same files seen through the adapter and through the in-memory table
+// must give the same result for every word: the adapter's NOCASE seeks on
+// stored and plain text, its walks and its text conversion.
+TEST_F(LookupOnFile, AgreesWithTheInMemoryTable) {
+  struct Case {
+    PanelLanguages langs;
+    int panel;
+    std::string typed;
+  } cases[] = {
+      {{1, 2, 3, 4}, 1, "talo"},  {{1, 2, 3, 4}, 1, "kissa"},  // own KISSA fails the code check
+      {{1, 2, 3, 4}, 1, "tam"},   {{1, 2, 3, 4}, 1, We("Äiti")}, {{1, 2, 3, 4}, 1, We("öö")},
+      {{1, 2, 3, 4}, 1, "a"},     {{2, 1, 3, 4}, 1, "oak"},      {{6, 1, 2, 3}, 1, Ru("дом")},
+      {{1, 2, 3, 4}, 3, "kuusi"}, {{1, 2, 3, 4}, 2, "zzz"},      {{1, 2, 3, 4}, 1, "kuusi 5"},
+      {{5, 3, 1, 2}, 1, "firma"},
+  };
+  std::vector<testing::FakeRow> dict, own;
+  for (const auto& e : kDictionary) dict.push_back(Row(e, true));
+  for (const auto& e : kOwn) own.push_back(Row(e, false));
+  for (const auto& c : cases) {
+    testing::FakeTable fakeKaikki(dict), fakeOmat(own);
+    const LookupResult want = LookUpWord(fakeKaikki, fakeOmat, c.langs, c.panel, c.typed, 10);
+    const LookupResult got = LookUpWord(*kaikki_, *omat_, c.langs, c.panel, c.typed, 10);
+    EXPECT_EQ(got.wordBoxes, want.wordBoxes) << c.typed;
+    EXPECT_EQ(got.currentEntryId, want.currentEntryId) << c.typed;
+    ASSERT_EQ(got.rows.size(), want.rows.size()) << c.typed;
+    for (std::size_t i = 0; i < got.rows.size(); ++i) {
+      EXPECT_EQ(got.rows[i].id, want.rows[i].id) << c.typed << " row " << i;
+      EXPECT_EQ(got.rows[i].panels, want.rows[i].panels) << c.typed << " row " << i;
+      EXPECT_EQ(got.rows[i].sortText, want.rows[i].sortText) << c.typed << " row " << i;
+    }
+  }
+}
+
+TEST_F(LookupOnFile, OwnWordInCapitalsIsFoundByTheSeekButNotListed) {
+  const LookupResult r = LookUpWord(*kaikki_, *omat_, {1, 2, 3, 4}, 1, "kissa", 10);
+  EXPECT_EQ(r.ownCount, 0);
+  ASSERT_FALSE(r.rows.empty());
+  EXPECT_EQ(r.rows[0].panels[0], "kissa");
+  EXPECT_EQ(r.currentEntryId, 5);
+}
+
+TEST_F(LookupOnFile, SelectRowSeeksTheDictionaryOnly) {
+  EXPECT_EQ(SelectRowEntry(*kaikki_, 1, "talo 2"), 2);
+  EXPECT_EQ(SelectRowEntry(*kaikki_, 6, Ru("шесть")), 9);
+  EXPECT_EQ(SelectRowEntry(*kaikki_, 1, "talonpoika %"), std::nullopt);
+  EXPECT_EQ(SelectRowEntry(*kaikki_, 1, "talonpoika"), std::nullopt);
+}
+
+TEST_F(LookupOnFile, ReadOnlyFileAndMissingOwnTableStillLook) {
+  db_.reset();
+  kaikki_.reset();
+  omat_.reset();
+  const std::string path = (dir_.path() / "KAIKKI.MDB").string();
+  ASSERT_TRUE(testing::WriteDictionary(path, kDictionary, {}));
+  int error = 0;
+  auto db = data::Database::Open(path, data::OpenMode::ExclusiveReadOnly, error);
+  ASSERT_TRUE(db) << error;
+  auto kaikki = db->OpenTable("kaikki");
+  auto missing = db->OpenTable("eiole");
+  const LookupResult r = LookUpWord(*kaikki, *missing, {1, 2, 3, 4}, 1, "talvi", 10);
+  EXPECT_EQ(r.ownCount, 0);
+  EXPECT_EQ(r.dictionaryCount, 4);  // talvi, tammi, Tampere, äiti
+  EXPECT_EQ(r.currentEntryId, 3);
+}
+
+}  // namespace
+}  // namespace lookup
