@@ -1,0 +1,357 @@
+#include "align.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "text/codepage.h"
+
+namespace dictbuild {
+namespace {
+
+std::string Key(const std::string& word, const std::string& pos) { return word + '\t' + pos; }
+
+bool PosAgrees(const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; }
+
+// Affix entries of these sources lose their leading hyphen and the first letter
+// of every translation; they are left out.
+bool UsableEntry(const DictEntry& e) {
+  return e.pos != "suffix" && e.pos != "affix" && FitsColumn(e.headword, kFi);
+}
+
+// The first translation that the column can hold; the others go to more.
+std::string PickWord(const std::vector<std::string>& translations, std::size_t lang,
+                     std::vector<std::string>* more) {
+  std::string chosen;
+  for (const std::string& t : translations) {
+    if (!FitsColumn(t, lang)) continue;
+    if (chosen.empty()) chosen = t;
+    else if (more != nullptr && t != chosen) more->push_back(t);
+  }
+  return chosen;
+}
+
+std::set<std::string> Tokens(const std::string& s) {
+  std::set<std::string> out;
+  std::string cur;
+  auto flush = [&] {
+    if (cur.size() >= 3) out.insert(text::ToLower(cur));
+    cur.clear();
+  };
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) cur += c;
+    else flush();
+  }
+  flush();
+  return out;
+}
+
+double Overlap(const std::string& a, const std::string& b) {
+  const auto ta = Tokens(a), tb = Tokens(b);
+  if (ta.empty() || tb.empty()) return 0;
+  std::size_t common = 0;
+  for (const auto& t : ta) common += tb.count(t);
+  return 2.0 * static_cast<double>(common) / static_cast<double>(ta.size() + tb.size());
+}
+
+class Aligner {
+ public:
+  explicit Aligner(const Sources& s) : s_(s) {}
+
+  std::vector<Row> Run() {
+    Spine();
+    AddLanguage(s_.fin_swe, kSv);
+    AddLanguage(s_.fin_deu, kDe);
+    FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
+    FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    AddRussian();
+    AddCldr();
+    return std::move(rows_);
+  }
+
+ private:
+  std::size_t NewRow(Row r) {
+    by_key_[Key(r.word[kFi], r.pos)].push_back(rows_.size());
+    rows_.push_back(std::move(r));
+    return rows_.size() - 1;
+  }
+
+  void Spine() {
+    for (const DictEntry& e : s_.fin_eng) {
+      if (!UsableEntry(e)) continue;
+      for (const Sense& sense : e.senses) {
+        Row r;
+        r.word[kFi] = e.headword;
+        r.pos = e.pos;
+        r.definition = sense.definition;
+        r.word[kEn] = PickWord(sense.translations, kEn, &r.more[kEn]);
+        NewRow(std::move(r));
+      }
+    }
+  }
+
+  struct Pending {
+    const DictEntry* entry;
+    const Sense* sense;
+    bool done = false;
+  };
+
+  void Assign(Row& r, std::size_t lang, const Sense& sense) {
+    r.word[lang] = PickWord(sense.translations, lang, &r.more[lang]);
+    if (r.definition.empty()) r.definition = sense.definition;
+  }
+
+  void AddLanguage(const std::vector<DictEntry>& dict, std::size_t lang) {
+    std::vector<Pending> pending;
+    std::unordered_map<std::string, int> senses_per_key;
+    for (const DictEntry& e : dict) {
+      if (!UsableEntry(e)) continue;
+      for (const Sense& sense : e.senses) {
+        if (PickWord(sense.translations, lang, nullptr).empty()) continue;
+        pending.push_back({&e, &sense});
+        ++senses_per_key[Key(e.headword, e.pos)];
+      }
+    }
+    auto candidates = [&](const Pending& p) -> const std::vector<std::size_t>* {
+      const auto it = by_key_.find(Key(p.entry->headword, p.entry->pos));
+      return it == by_key_.end() ? nullptr : &it->second;
+    };
+    // 1. The same Finnish definition.
+    for (Pending& p : pending) {
+      const auto* rows = candidates(p);
+      if (rows == nullptr || p.sense->definition.empty()) continue;
+      for (std::size_t ri : *rows) {
+        Row& r = rows_[ri];
+        if (r.word[lang].empty() && r.definition == p.sense->definition) {
+          Assign(r, lang, *p.sense);
+          p.done = true;
+          break;
+        }
+      }
+    }
+    // 2. The clearly best overlapping definition.
+    for (Pending& p : pending) {
+      const auto* rows = p.done ? nullptr : candidates(p);
+      if (rows == nullptr) continue;
+      double best = 0, second = 0;
+      std::size_t best_row = 0;
+      for (std::size_t ri : *rows) {
+        if (!rows_[ri].word[lang].empty()) continue;
+        const double o = Overlap(rows_[ri].definition, p.sense->definition);
+        if (o > best) {
+          second = best;
+          best = o;
+          best_row = ri;
+        } else if (o > second) {
+          second = o;
+        }
+      }
+      if (best >= 0.5 && best > second) {
+        Assign(rows_[best_row], lang, *p.sense);
+        p.done = true;
+      }
+    }
+    // 3. A single sense on both sides.
+    for (Pending& p : pending) {
+      const auto* rows = p.done ? nullptr : candidates(p);
+      if (rows == nullptr || rows->size() != 1 || senses_per_key[Key(p.entry->headword, p.entry->pos)] != 1)
+        continue;
+      Row& r = rows_[rows->front()];
+      if (!r.word[lang].empty()) continue;
+      Assign(r, lang, *p.sense);
+      p.done = true;
+    }
+    // 4. The rest become rows of their own.
+    for (const Pending& p : pending) {
+      if (p.done) continue;
+      Row r;
+      r.word[kFi] = p.entry->headword;
+      r.pos = p.entry->pos;
+      Assign(r, lang, *p.sense);
+      NewRow(std::move(r));
+    }
+  }
+
+  // Pairs (word of a, word of b) that the a-b or the b-a dictionary translates.
+  static std::unordered_set<std::string> Pairs(const std::vector<DictEntry>& ab, const std::vector<DictEntry>& ba) {
+    std::unordered_set<std::string> pairs;
+    for (const DictEntry& e : ab)
+      for (const Sense& s : e.senses)
+        for (const std::string& t : s.translations) pairs.insert(e.headword + '\t' + t);
+    for (const DictEntry& e : ba)
+      for (const Sense& s : e.senses)
+        for (const std::string& t : s.translations) pairs.insert(t + '\t' + e.headword);
+    return pairs;
+  }
+
+  // Fills the column lang of rows that lack it from the lang-Finnish dictionary.
+  void FillFromReverse(const std::vector<DictEntry>& reverse, std::size_t lang, std::size_t third,
+                       const std::vector<DictEntry>& lang_third, const std::vector<DictEntry>& third_lang) {
+    struct Candidate {
+      const std::string* word;
+      const std::string* pos;
+    };
+    std::unordered_map<std::string, std::vector<Candidate>> by_finnish;
+    for (const DictEntry& e : reverse) {
+      if (e.pos == "affix" || e.pos == "suffix" || !FitsColumn(e.headword, lang)) continue;
+      for (const Sense& s : e.senses)
+        for (const std::string& t : s.translations) by_finnish[t].push_back({&e.headword, &e.pos});
+    }
+    const auto confirmed = Pairs(lang_third, third_lang);
+    for (Row& r : rows_) {
+      if (!r.word[lang].empty() || r.word[kFi].empty()) continue;
+      const auto it = by_finnish.find(r.word[kFi]);
+      if (it == by_finnish.end()) continue;
+      std::vector<const std::string*> words;
+      for (const Candidate& c : it->second) {
+        if (!PosAgrees(r.pos, *c.pos)) continue;
+        if (std::none_of(words.begin(), words.end(), [&](const std::string* w) { return *w == *c.word; }))
+          words.push_back(c.word);
+      }
+      if (words.empty()) continue;
+      const std::string* take = nullptr;
+      if (!r.word[third].empty()) {
+        for (const std::string* w : words)
+          if (confirmed.count(*w + '\t' + r.word[third])) {
+            take = w;
+            break;
+          }
+      }
+      if (take == nullptr && words.size() == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1) take = words[0];
+      if (take != nullptr) r.word[lang] = *take;
+    }
+  }
+
+  void AddRussian() {
+    using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
+    Index de_ru, sv_ru;
+    for (const DictEntry& e : s_.deu_rus) de_ru[e.headword].push_back(&e);
+    for (const DictEntry& e : s_.swe_rus) sv_ru[e.headword].push_back(&e);
+    // The pivot word's own definition of the sense that translates the Finnish word.
+    std::unordered_map<std::string, const std::string*> de_def, sv_def;
+    for (const DictEntry& e : s_.deu_fin)
+      for (const Sense& s : e.senses)
+        for (const std::string& t : s.translations) de_def.emplace(e.headword + '\t' + t, &s.definition);
+    for (const DictEntry& e : s_.swe_fin)
+      for (const Sense& s : e.senses)
+        for (const std::string& t : s.translations) sv_def.emplace(e.headword + '\t' + t, &s.definition);
+
+    auto senses_of = [](const Index& index, const std::string& word, const std::string& pos) {
+      std::vector<const Sense*> out;
+      if (word.empty()) return out;
+      const auto it = index.find(word);
+      if (it == index.end()) return out;
+      for (const DictEntry* e : it->second)
+        if (PosAgrees(pos, e->pos))
+          for (const Sense& s : e->senses) out.push_back(&s);
+      return out;
+    };
+    auto by_definition = [](const std::vector<const Sense*>& senses,
+                            const std::unordered_map<std::string, const std::string*>& defs,
+                            const std::string& pivot, const std::string& finnish) -> std::string {
+      const auto it = defs.find(pivot + '\t' + finnish);
+      if (it == defs.end() || it->second->empty()) return {};
+      for (const Sense* s : senses)
+        if (s->definition == *it->second) return PickWord(s->translations, kRu, nullptr);
+      return {};
+    };
+
+    for (Row& r : rows_) {
+      if (!r.word[kRu].empty()) continue;
+      const auto de = senses_of(de_ru, r.word[kDe], r.pos);
+      const auto sv = senses_of(sv_ru, r.word[kSv], r.pos);
+      std::string ru;
+      // 1. Both pivots give the same word.
+      if (!de.empty() && !sv.empty()) {
+        std::unordered_set<std::string> from_sv;
+        for (const Sense* s : sv)
+          for (const std::string& t : s->translations) from_sv.insert(t);
+        for (const Sense* s : de) {
+          for (const std::string& t : s->translations)
+            if (from_sv.count(t) && FitsColumn(t, kRu)) {
+              ru = t;
+              break;
+            }
+          if (!ru.empty()) break;
+        }
+      }
+      // 2. The pivot's sense with the same definition.
+      if (ru.empty()) ru = by_definition(de, de_def, r.word[kDe], r.word[kFi]);
+      if (ru.empty()) ru = by_definition(sv, sv_def, r.word[kSv], r.word[kFi]);
+      // 3. A pivot word with a single sense.
+      if (ru.empty() && de.size() == 1) ru = PickWord(de[0]->translations, kRu, nullptr);
+      if (ru.empty() && sv.size() == 1) ru = PickWord(sv[0]->translations, kRu, nullptr);
+      r.word[kRu] = ru;
+    }
+  }
+
+  void AddCldr() {
+    std::unordered_map<std::string, std::vector<std::size_t>> by_finnish;
+    for (std::size_t i = 0; i < rows_.size(); ++i) by_finnish[rows_[i].word[kFi]].push_back(i);
+    for (const Concept& c : s_.cldr) {
+      if (c.name[kFi].empty() || !FitsColumn(c.name[kFi], kFi)) continue;
+      Row* match = nullptr;
+      if (const auto it = by_finnish.find(c.name[kFi]); it != by_finnish.end())
+        for (std::size_t ri : it->second)
+          if (ConceptMatchesRow(c, rows_[ri])) {
+            match = &rows_[ri];
+            break;
+          }
+      if (match == nullptr) {
+        Row r;
+        r.kind = c.kind;
+        r.pos = c.kind == "emoji" ? "" : c.kind == "number" ? "numeral" : c.kind == "territory" ? "pn" : "n";
+        by_finnish[c.name[kFi]].push_back(NewRow(std::move(r)));
+        match = &rows_.back();
+      }
+      for (std::size_t l = 0; l < kLangs; ++l)
+        if (match->word[l].empty() && FitsColumn(c.name[l], l)) match->word[l] = c.name[l];
+    }
+  }
+
+  const Sources& s_;
+  std::vector<Row> rows_;
+  std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
+};
+
+}  // namespace
+
+bool FitsColumn(const std::string& word, std::size_t lang) {
+  if (word.empty()) return false;
+  const auto page = lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  const std::string codes = text::Utf8ToCodes(word, page);
+  return std::count(codes.begin(), codes.end(), '?') == std::count(word.begin(), word.end(), '?');
+}
+
+bool ConceptMatchesRow(const Concept& c, const Row& r) {
+  if (c.name[kFi].empty() || c.name[kFi] != r.word[kFi]) return false;
+  for (std::size_t l = 1; l < kLangs; ++l)
+    if (!c.name[l].empty() && c.name[l] == r.word[l]) return true;
+  return false;
+}
+
+GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries) {
+  GenderMap genders;
+  std::set<std::string> conflicting;
+  for (const auto* dict : dictionaries)
+    for (const DictEntry& e : *dict) {
+      if (e.pos != "n" || e.gender.empty() || conflicting.count(e.headword)) continue;
+      auto [it, fresh] = genders.emplace(e.headword, e.gender);
+      if (!fresh && it->second != e.gender) {
+        conflicting.insert(e.headword);
+        genders.erase(it);
+      }
+    }
+  return genders;
+}
+
+}  // namespace dictbuild
+
+namespace dictbuild {
+
+std::vector<Row> AlignSources(const Sources& s) { return Aligner(s).Run(); }
+
+}  // namespace dictbuild

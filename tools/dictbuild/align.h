@@ -1,0 +1,55 @@
+// Aligning the bilingual sources into rows of six languages.
+//
+// Finnish-English is the spine: one row per sense. Swedish and German senses
+// join a row of the same Finnish headword and part of speech by identical
+// Finnish definition, then by overlapping definition, then when both sides have
+// a single sense; senses that no row takes become rows of their own. The
+// reverse dictionaries fill gaps when the third language confirms the word or
+// there is one candidate. Russian comes by pivot through German and Swedish.
+// CLDR names fill Estonian (and empty columns) of a row on an exact match and
+// otherwise become rows of their own.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cldr.h"
+#include "dictd.h"
+
+namespace dictbuild {
+
+// Column numbers (the language number minus one).
+enum Lang : std::size_t { kFi = 0, kEn = 1, kSv = 2, kDe = 3, kEt = 4, kRu = 5 };
+inline constexpr std::size_t kLangs = 6;
+
+struct Row {
+  std::array<std::string, kLangs> word;               // plain UTF-8 word; empty when missing
+  std::array<std::vector<std::string>, kLangs> more;  // further translations of the sense
+  std::string pos;                                    // "n", "v", "adj", ... or empty
+  std::string definition;                             // Finnish definition of the sense
+  std::string kind;                                   // CLDR kind for rows of CLDR names
+};
+
+struct Sources {
+  std::vector<DictEntry> fin_eng, fin_swe, fin_deu;
+  std::vector<DictEntry> swe_fin, deu_fin, swe_deu, deu_swe, deu_rus, swe_rus;
+  std::vector<Concept> cldr;
+};
+
+// Nouns' genders by headword from the entries that give one; a word given two
+// different genders has none here.
+using GenderMap = std::map<std::string, std::string, std::less<>>;
+GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries);
+
+std::vector<Row> AlignSources(const Sources& s);
+
+// The exact-match rule for CLDR names: the row's Finnish word equals the
+// Finnish name and another of its words equals the name in that language.
+bool ConceptMatchesRow(const Concept& c, const Row& r);
+
+// Whether every character of the UTF-8 word has a code in the column's code page.
+bool FitsColumn(const std::string& word, std::size_t lang);
+
+}  // namespace dictbuild

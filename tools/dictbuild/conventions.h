@@ -1,0 +1,39 @@
+// The row conventions of the program's word fields:
+// - a word that has several rows in its language carries a blank and a homonym
+//   digit 1 to 4 in row order; the fifth and later rows keep the digit 4, so
+//   every row of the group is marked and its headword still strips cleanly;
+// - a German noun carries its gender mark " m", " f" or " n";
+// - a Swedish noun carries its definite ending: " -n"/" -t" after a vowel,
+//   " -en"/" -et" after a consonant, for the genders ut/neut;
+// - a missing translation is "-".
+// Marks come before the homonym digit ("hus -et 2"), the order in which the
+// program strips them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "align.h"
+
+namespace dictbuild {
+
+using FieldTexts = std::array<std::string, kLangs>;
+
+// " m", " f", " n" for masc, fem, neut; empty otherwise.
+std::string GermanGenderMark(std::string_view gender);
+// " -n", " -t", " -en", " -et" for ut/neut after the word's last letter; empty
+// for another gender.
+std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender);
+
+// The six UTF-8 field texts of every row, marks and digits included.
+std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap& swedish,
+                                   const GenderMap& german);
+
+// The explanation of a row: its part of speech and Finnish definition, then the
+// further translations by language; empty when there is nothing to say.
+// Russian ones are left out: the explanation column holds code page 1252.
+std::string Explanation(const Row& r);
+
+}  // namespace dictbuild

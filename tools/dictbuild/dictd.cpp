@@ -1,0 +1,262 @@
+#include "dictd.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace dictbuild {
+namespace {
+
+int Base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// " N." alone on a line: a further definition under the same translations.
+bool IsGroupMarker(std::string_view line) {
+  return line.size() >= 3 && line.front() == ' ' && line.back() == '.' &&
+         AllDigits(line.substr(1, line.size() - 2));
+}
+
+// "N. text": the number N, text in rest.
+std::optional<int> SenseNumber(std::string_view line, std::string_view& rest) {
+  const std::size_t dot = line.find(". ");
+  if (dot == std::string_view::npos || dot == 0 || dot > 3 || !AllDigits(line.substr(0, dot))) return {};
+  rest = line.substr(dot + 2);
+  return std::stoi(std::string(line.substr(0, dot)));
+}
+
+// Drops a trailing " N." and says whether there was one.
+bool CutGroupStart(std::string_view& s) {
+  if (s.size() < 3 || s.back() != '.') return false;
+  const std::size_t blank = s.rfind(' ');
+  if (blank == std::string_view::npos || !AllDigits(s.substr(blank + 1, s.size() - blank - 2))) return false;
+  s = s.substr(0, blank);
+  return true;
+}
+
+std::vector<std::string> SplitTranslations(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(", ", start);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view t = Trim(s.substr(start, end - start));
+    if (!t.empty()) out.emplace_back(t);
+    start = end + 2;
+  }
+  return out;
+}
+
+void ParseHeadLine(std::string_view line, DictEntry& e) {
+  line = Trim(line);
+  if (line.size() > 2 && line.back() == '>') {
+    const std::size_t open = line.rfind(" <");
+    if (open != std::string_view::npos) {
+      std::string_view pos = line.substr(open + 2, line.size() - open - 3);
+      line = line.substr(0, open);
+      const std::size_t comma = pos.find(", ");
+      if (comma != std::string_view::npos) {
+        const std::string_view g = pos.substr(comma + 2);
+        if (g == "ut" || g == "neut" || g == "masc" || g == "fem") e.gender = std::string(g);
+        pos = pos.substr(0, comma);
+      }
+      e.pos = std::string(pos);
+    }
+  }
+  // Pronunciations: one or more " /.../" at the end.
+  while (line.size() > 2 && line.back() == '/') {
+    const std::size_t open = line.rfind(" /", line.size() - 2);
+    if (open == std::string_view::npos) break;
+    line = Trim(line.substr(0, open));
+  }
+  e.headword = std::string(line);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> DecodeBase64Number(std::string_view s) {
+  if (s.empty() || s.size() > 10) return {};
+  std::uint64_t v = 0;
+  for (char c : s) {
+    const int d = Base64Digit(c);
+    if (d < 0) return {};
+    v = v * 64 + static_cast<std::uint64_t>(d);
+  }
+  return v;
+}
+
+bool ParseIndex(std::string_view text, std::vector<IndexLine>& out, std::string& error) {
+  out.clear();
+  int number = 0;
+  for (std::string_view line : SplitLines(text)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t t2 = line.rfind('\t');
+    const std::size_t t1 = t2 == std::string_view::npos || t2 == 0 ? std::string_view::npos : line.rfind('\t', t2 - 1);
+    if (t1 == std::string_view::npos) {
+      error = "index line " + std::to_string(number) + " does not have three fields";
+      return false;
+    }
+    const auto offset = DecodeBase64Number(line.substr(t1 + 1, t2 - t1 - 1));
+    const auto length = DecodeBase64Number(line.substr(t2 + 1));
+    if (!offset || !length) {
+      error = "index line " + std::to_string(number) + " has an invalid offset or length";
+      return false;
+    }
+    out.push_back({std::string(line.substr(0, t1)), *offset, *length});
+  }
+  return true;
+}
+
+bool ReadGzipFile(const std::string& path, std::string& out, std::string& error) {
+  out.clear();
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = "cannot open " + path;
+    return false;
+  }
+  gzbuffer(f, 1 << 17);
+  std::vector<char> buf(1 << 18);
+  for (;;) {
+    const int n = gzread(f, buf.data(), static_cast<unsigned>(buf.size()));
+    if (n < 0) {
+      int code = 0;
+      error = path + ": " + gzerror(f, &code);
+      gzclose(f);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf.data(), static_cast<std::size_t>(n));
+  }
+  gzclose(f);
+  return true;
+}
+
+std::string RemoveStressMarks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\xCC' && i + 1 < s.size() && s[i + 1] == '\x81') {
+      ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+DictEntry ParseEntry(std::string_view raw) {
+  DictEntry e;
+  const std::string text = RemoveStressMarks(raw);
+  const auto lines = SplitLines(text);
+  if (lines.empty()) return e;
+  ParseHeadLine(lines[0], e);
+
+  enum class Want { Translation, Definition, More } want = Want::Translation;
+  bool numbered = false;
+  int last = 0;
+  std::vector<std::string> group;
+  auto start_sense = [&](std::string_view translation) {
+    CutGroupStart(translation);
+    group = SplitTranslations(translation);
+    e.senses.push_back({group, {}});
+    want = Want::Definition;
+  };
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    std::string_view rest;
+    const auto n = SenseNumber(line, rest);
+    if (want == Want::Translation) {
+      if (n && *n == 1) {
+        numbered = true;
+        last = 1;
+        start_sense(rest);
+      } else {
+        start_sense(line);
+      }
+      continue;
+    }
+    if (IsGroupMarker(line)) {
+      e.senses.push_back({group, {}});
+      want = Want::Definition;
+      continue;
+    }
+    if (numbered && n && *n == last + 1) {
+      last = *n;
+      start_sense(rest);
+      continue;
+    }
+    std::string& def = e.senses.back().definition;
+    const std::string_view d = Trim(line);
+    if (want == Want::More && !d.empty()) def += ' ';
+    def += d;
+    want = Want::More;
+  }
+  return e;
+}
+
+bool ReadDictionary(const std::string& index_path, const std::string& dict_path, std::vector<DictEntry>& out,
+                    std::string& error) {
+  out.clear();
+  std::string index_text;
+  if (!ReadGzipFile(index_path, index_text, error)) return false;
+  std::vector<IndexLine> index;
+  if (!ParseIndex(index_text, index, error)) {
+    error = index_path + ": " + error;
+    return false;
+  }
+  std::string data;
+  if (!ReadGzipFile(dict_path, data, error)) return false;
+  // Several keys may point to one entry: take each (offset, length) once, in data order.
+  std::map<std::uint64_t, std::uint64_t> spans;
+  for (const IndexLine& l : index) {
+    if (l.offset > data.size() || l.length > data.size() - l.offset) {
+      error = index_path + ": entry \"" + l.key + "\" lies beyond the end of " + dict_path;
+      return false;
+    }
+    auto [it, fresh] = spans.emplace(l.offset, l.length);
+    if (!fresh) it->second = std::max(it->second, l.length);
+  }
+  out.reserve(spans.size());
+  for (const auto& [offset, length] : spans) {
+    const std::string_view text(data.data() + offset, length);
+    if (text.starts_with("00-database") || text.starts_with("00database")) continue;
+    DictEntry e = ParseEntry(text);
+    if (e.headword.empty() || e.senses.empty()) continue;
+    out.push_back(std::move(e));
+  }
+  return true;
+}
+
+}  // namespace dictbuild

@@ -1,0 +1,169 @@
+// polyglotta-dictbuild: makes the default dictionary PRO.MDB and the
+// explanations SELITYs.MDB from the FreeDict dictd files and Unicode CLDR data.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "align.h"
+#include "conventions.h"
+#include "dictd.h"
+#include "writer.h"
+
+namespace {
+
+using namespace dictbuild;
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et", "ru"};
+
+void Usage() {
+  std::fputs(
+      "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--out DIR]\n"
+      "       polyglotta-dictbuild --stats DIR\n"
+      "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
+      "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
+      "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
+      "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
+      "npm packages (default: node_modules).\n",
+      stderr);
+}
+
+bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out, std::string& error) {
+  // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
+  for (const std::string& stem : {"freedict-" + name, name}) {
+    const std::string index = dir + "/" + stem + ".index";
+    const std::string dict = dir + "/" + stem + ".dict.dz";
+    if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error);
+  }
+  error = "missing source " + dir + "/freedict-" + name + ".index and .dict.dz (Debian package dict-freedict-" +
+          name + ")";
+  return false;
+}
+
+std::string Share(long part, long whole) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f%%", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return buf;
+}
+
+void PrintFigures(const Figures& f) {
+  std::printf("entries: %ld\n", f.entries);
+  for (std::size_t l = 0; l < kLangs; ++l)
+    std::printf("  %s: %ld filled (%s), %ld distinct findable words\n", kCodes[l], f.filled[l],
+                Share(f.filled[l], f.entries).c_str(), f.distinct[l]);
+  std::printf("rows with fi, en, sv, de and ru: %ld\n", f.five);
+  std::printf("rows with all six: %ld\n", f.six);
+  std::printf("explanations: %ld\n", f.explanations);
+  std::printf("file size, both files: %lld bytes (%.2f MB)\n", f.bytes, static_cast<double>(f.bytes) / 1e6);
+}
+
+void PrintRow(const FieldTexts& fields) {
+  for (std::size_t l = 0; l < kLangs; ++l) std::printf("%s%s", l ? " | " : "", fields[l].c_str());
+  std::printf("\n");
+}
+
+int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& out_dir) {
+  const auto start = std::chrono::steady_clock::now();
+  Sources s;
+  std::string error;
+  const std::pair<const char*, std::vector<DictEntry>*> files[] = {
+      {"fin-eng", &s.fin_eng}, {"fin-swe", &s.fin_swe}, {"fin-deu", &s.fin_deu},
+      {"swe-fin", &s.swe_fin}, {"deu-fin", &s.deu_fin}, {"swe-deu", &s.swe_deu},
+      {"deu-swe", &s.deu_swe}, {"deu-rus", &s.deu_rus}, {"swe-rus", &s.swe_rus}};
+  for (const auto& [name, target] : files) {
+    if (!ReadSource(dictd_dir, name, *target, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!ReadCldr(cldr_dir, s.cldr, error)) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const std::vector<Row> rows = AlignSources(s);
+  const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+  const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
+  const std::vector<FieldTexts> fields = FormatRows(rows, swedish, german);
+  std::vector<std::string> explanations;
+  explanations.reserve(rows.size());
+  for (const Row& r : rows) explanations.push_back(Explanation(r));
+  if (!WriteDatabases(out_dir, fields, explanations, error)) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+    return 1;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Figures f;
+  if (!ReadFigures(out_dir, f, error)) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("wrote %s/PRO.MDB and %s/SELITYs.MDB\n", out_dir.c_str(), out_dir.c_str());
+  PrintFigures(f);
+  std::printf("time: %.2f s\n", seconds);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
+  std::string error;
+  if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
+    Figures f;
+    if (!ReadFigures(args[1], f, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    PrintFigures(f);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--show" && args.size() >= 4) {
+    std::size_t lang = kLangs;
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (args[2] == kCodes[l]) lang = l;
+    if (lang == kLangs) return Usage(), 2;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+      std::vector<std::pair<FieldTexts, std::string>> found;
+      if (!FindRows(args[1], lang, args[i], found, error)) {
+        std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+        return 1;
+      }
+      if (found.empty()) std::printf("%s: no row\n", args[i].c_str());
+      for (const auto& [fields, expl] : found) PrintRow(fields);
+    }
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--sample" && (args.size() == 3 || args.size() == 4)) {
+    Figures f;
+    if (!ReadFigures(args[1], f, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    std::mt19937 rng(args.size() == 4 ? static_cast<unsigned>(std::stoul(args[3])) : 1u);
+    std::uniform_int_distribution<long> pick(1, f.entries);
+    std::vector<long> ids;
+    for (long n = std::stol(args[2]); n > 0; --n) ids.push_back(pick(rng));
+    std::vector<FieldTexts> rows;
+    if (!RowsById(args[1], ids, rows, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::printf("%ld: ", ids[i]);
+      PrintRow(rows[i]);
+    }
+    return 0;
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool has_value = i + 1 < args.size();
+    if (args[i] == "--dictd-dir" && has_value) dictd_dir = args[++i];
+    else if (args[i] == "--cldr-dir" && has_value) cldr_dir = args[++i];
+    else if (args[i] == "--out" && has_value) out_dir = args[++i];
+    else return Usage(), 2;
+  }
+  return Build(dictd_dir, cldr_dir, out_dir);
+}

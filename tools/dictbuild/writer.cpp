@@ -1,0 +1,289 @@
+#include "writer.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unordered_set>
+
+#include "data/schema.h"
+#include "text/codepage.h"
+#include "text/entrymarks.h"
+#include "text/wordtext.h"
+
+namespace dictbuild {
+namespace {
+
+namespace fs = std::filesystem;
+
+text::CodePage PageOf(std::size_t lang) {
+  return lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+}
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StmtCloser {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
+  error = msg != nullptr ? msg : "SQLite error";
+  sqlite3_free(msg);
+  return false;
+}
+
+bool Open(const std::string& path, int flags, Db& db, std::string& error) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  db.reset(raw);
+  if (rc != SQLITE_OK) {
+    error = path + ": " + (raw != nullptr ? sqlite3_errmsg(raw) : "cannot open");
+    return false;
+  }
+  return true;
+}
+
+bool Prepare(sqlite3* db, const char* sql, Stmt& stmt, std::string& error) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  stmt.reset(raw);
+  return true;
+}
+
+void BindText(sqlite3_stmt* s, int i, const std::string& v) {
+  sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+
+bool Step(sqlite3* db, sqlite3_stmt* s, std::string& error) {
+  if (sqlite3_step(s) != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  sqlite3_reset(s);
+  return true;
+}
+
+// The statements of a schema text up to the first CREATE INDEX, and the rest:
+// tables are filled before their indexes are built.
+std::pair<std::string, std::string> SplitAtIndexes(const std::string& sql) {
+  const std::size_t at = sql.find("CREATE INDEX");
+  if (at == std::string::npos) return {sql, {}};
+  return {sql.substr(0, at), sql.substr(at)};
+}
+
+const char* kBuildPragmas =
+    "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
+
+bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows, std::string& error) {
+  Db db;
+  if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
+  const auto kaikki = SplitAtIndexes(data::WordTableSql("kaikki"));
+  if (!Exec(db.get(), kBuildPragmas, error) || !Exec(db.get(), "BEGIN", error) ||
+      !Exec(db.get(), kaikki.first, error) || !Exec(db.get(), data::WordTableSql("omat"), error) ||
+      !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error))
+    return false;
+  Stmt ins;
+  if (!Prepare(db.get(),
+               "INSERT INTO kaikki (ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6) VALUES (?,?,?,?,?,?,?)",
+               ins, error))
+    return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      const auto page = PageOf(l);
+      BindText(ins.get(), static_cast<int>(l + 2),
+               text::CodesToUtf8(text::EncodeWord(text::Utf8ToCodes(rows[i][l], page)), page));
+    }
+    if (!Step(db.get(), ins.get(), error)) return false;
+  }
+  Stmt lic;
+  if (!Prepare(db.get(), "INSERT INTO lisenssi (lahde, teksti) VALUES (?,?)", lic, error)) return false;
+  for (const LicenceNote& n : SourceLicences()) {
+    BindText(lic.get(), 1, n.source);
+    BindText(lic.get(), 2, n.text);
+    if (!Step(db.get(), lic.get(), error)) return false;
+  }
+  return Exec(db.get(), kaikki.second, error) && Exec(db.get(), "COMMIT", error);
+}
+
+bool WriteExplanationFile(const std::string& path, const std::vector<std::string>& explanations,
+                          std::string& error) {
+  Db db;
+  if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
+  const auto selitys = SplitAtIndexes(data::ExplanationTableSql());
+  if (!Exec(db.get(), kBuildPragmas, error) || !Exec(db.get(), "BEGIN", error) ||
+      !Exec(db.get(), selitys.first, error))
+    return false;
+  Stmt ins;
+  if (!Prepare(db.get(), "INSERT INTO selitys (numero, selitys) VALUES (?,?)", ins, error)) return false;
+  for (std::size_t i = 0; i < explanations.size(); ++i) {
+    if (explanations[i].empty()) continue;
+    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    BindText(ins.get(), 2,
+             text::CodesToUtf8(text::Utf8ToCodes(explanations[i], text::CodePage::Western1252),
+                               text::CodePage::Western1252));
+    if (!Step(db.get(), ins.get(), error)) return false;
+  }
+  return Exec(db.get(), selitys.second, error) && Exec(db.get(), "COMMIT", error);
+}
+
+FieldTexts DecodedFields(sqlite3_stmt* s, int first_column) {
+  FieldTexts f;
+  for (std::size_t l = 0; l < kLangs; ++l) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, first_column + static_cast<int>(l)));
+    const auto page = PageOf(l);
+    f[l] = t == nullptr ? "" : text::CodesToUtf8(text::DecodeWord(text::Utf8ToCodes(t, page)), page);
+  }
+  return f;
+}
+
+std::string Findable(const std::string& field, std::size_t lang) {
+  const auto page = PageOf(lang);
+  return text::StripEntryMarks(text::ToLower(text::Utf8ToCodes(field, page)), text::BlankRule::Off);
+}
+
+}  // namespace
+
+std::vector<LicenceNote> SourceLicences() {
+  return {
+      {"FreeDict dictionaries fin-eng, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, deu-rus, swe-rus "
+       "(Debian packages dict-freedict-*), edition 2022.11.18",
+       "Made automatically by WikDict (http://www.wikdict.com/, Karl Bartel) from Wiktionary "
+       "(https://www.wiktionary.org/) data via DBnary, published by the FreeDict project "
+       "(https://freedict.org/). Licensed under the Creative Commons Attribution-ShareAlike 3.0 Unported "
+       "licence (CC BY-SA 3.0, https://creativecommons.org/licenses/by-sa/3.0/). This dictionary file is an "
+       "adaptation of that data and is shared under the same licence."},
+      {"Unicode CLDR data (npm packages cldr-annotations-full, cldr-localenames-full, cldr-dates-full, "
+       "cldr-units-full, cldr-rbnf)",
+       "Copyright (c) 1991-2025 Unicode, Inc. All rights reserved. Distributed under the Unicode License "
+       "v3 (https://www.unicode.org/license.txt). Emoji names, language and territory names, month and day "
+       "names, unit names and number words from the Unicode Common Locale Data Repository "
+       "(https://cldr.unicode.org/)."},
+  };
+}
+
+bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
+                    const std::vector<std::string>& explanations, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const fs::path word_path = fs::path(dir) / data::kDictionaryFile;
+  const fs::path expl_path = fs::path(dir) / data::kExplanationFile;
+  const fs::path word_tmp = fs::path(dir) / (std::string(data::kDictionaryFile) + ".tmp");
+  const fs::path expl_tmp = fs::path(dir) / (std::string(data::kExplanationFile) + ".tmp");
+  fs::remove(word_tmp, ec);
+  fs::remove(expl_tmp, ec);
+  const bool ok = WriteWordFile(word_tmp.string(), rows, error) &&
+                  WriteExplanationFile(expl_tmp.string(), explanations, error);
+  if (!ok) {
+    fs::remove(word_tmp, ec);
+    fs::remove(expl_tmp, ec);
+    return false;
+  }
+  fs::rename(word_tmp, word_path, ec);
+  if (!ec) fs::rename(expl_tmp, expl_path, ec);
+  if (ec) {
+    error = "cannot rename the new files into " + dir + ": " + ec.message();
+    fs::remove(word_tmp, ec);
+    fs::remove(expl_tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ReadFigures(const std::string& dir, Figures& f, std::string& error) {
+  f = Figures{};
+  const std::string word_path = (fs::path(dir) / data::kDictionaryFile).string();
+  const std::string expl_path = (fs::path(dir) / data::kExplanationFile).string();
+  Db db;
+  if (!Open(word_path, SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt rows;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki", rows, error))
+    return false;
+  std::array<std::unordered_set<std::string>, kLangs> words;
+  while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+    const FieldTexts fields = DecodedFields(rows.get(), 0);
+    ++f.entries;
+    std::array<bool, kLangs> has{};
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      has[l] = !fields[l].empty() && fields[l] != "-";
+      if (!has[l]) continue;
+      ++f.filled[l];
+      words[l].insert(Findable(fields[l], l));
+    }
+    if (has[kFi] && has[kEn] && has[kSv] && has[kDe] && has[kRu]) {
+      ++f.five;
+      if (has[kEt]) ++f.six;
+    }
+  }
+  for (std::size_t l = 0; l < kLangs; ++l) f.distinct[l] = static_cast<long>(words[l].size());
+  Db expl;
+  if (!Open(expl_path, SQLITE_OPEN_READONLY, expl, error)) return false;
+  Stmt count;
+  if (!Prepare(expl.get(), "SELECT count(*) FROM selitys WHERE selitys <> ''", count, error)) return false;
+  if (sqlite3_step(count.get()) == SQLITE_ROW) f.explanations = sqlite3_column_int64(count.get(), 0);
+  f.bytes = static_cast<long long>(fs::file_size(word_path) + fs::file_size(expl_path));
+  return true;
+}
+
+bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
+              std::vector<std::pair<FieldTexts, std::string>>& out, std::string& error) {
+  out.clear();
+  const std::string word_path = (fs::path(dir) / data::kDictionaryFile).string();
+  const std::string expl_path = (fs::path(dir) / data::kExplanationFile).string();
+  Db db;
+  if (!Open(word_path, SQLITE_OPEN_READONLY, db, error)) return false;
+  Db expl;
+  Stmt explain;
+  if (Open(expl_path, SQLITE_OPEN_READONLY, expl, error))
+    Prepare(expl.get(), "SELECT selitys FROM selitys WHERE numero = ?", explain, error);
+  // A full scan: the stored forms sort by scrambled codes, so a range seek
+  // would miss words that differ in case or carry marks.
+  Stmt find;
+  if (!Prepare(db.get(), "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
+               find, error))
+    return false;
+  const std::string target = text::ToLower(text::Utf8ToCodes(word, PageOf(lang)));
+  while (sqlite3_step(find.get()) == SQLITE_ROW) {
+    FieldTexts fields = DecodedFields(find.get(), 1);
+    if (Findable(fields[lang], lang) != target) continue;
+    std::string e;
+    if (explain) {
+      sqlite3_bind_int64(explain.get(), 1, sqlite3_column_int64(find.get(), 0));
+      if (sqlite3_step(explain.get()) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(explain.get(), 0));
+        if (t != nullptr) e = t;
+      }
+      sqlite3_reset(explain.get());
+    }
+    out.emplace_back(std::move(fields), std::move(e));
+  }
+  return true;
+}
+
+bool RowsById(const std::string& dir, const std::vector<long>& ids, std::vector<FieldTexts>& out,
+              std::string& error) {
+  out.clear();
+  Db db;
+  if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt get;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki WHERE ID = ?", get,
+               error))
+    return false;
+  for (long id : ids) {
+    sqlite3_bind_int64(get.get(), 1, id);
+    if (sqlite3_step(get.get()) == SQLITE_ROW) out.push_back(DecodedFields(get.get(), 0));
+    sqlite3_reset(get.get());
+  }
+  return true;
+}
+
+}  // namespace dictbuild
