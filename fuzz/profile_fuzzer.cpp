@@ -63,6 +63,8 @@ const std::string& FilePath() {
   static const std::string path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "profile_fuzz.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    static const std::string dir = pattern;
+    std::atexit([] { std::filesystem::remove_all(dir); });
     return pattern + "/GLOSSA.INI";
   }();
   return path;
