@@ -101,7 +101,6 @@ void Form1::createControls() {
   pal.setColor(QPalette::Window, kFormBlue);
   client_->setPalette(pal);
   setCentralWidget(client_);
-  client_->installEventFilter(this);
 
   const QFont font = PanelFont();
   for (int i = 1; i <= app::kPanelCount; ++i) {
@@ -465,12 +464,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
-    if (watched == lista_[i]->viewport() && type == QEvent::MouseButtonPress) {
+    if (lista_[i] && watched == lista_[i]->viewport() && type == QEvent::MouseButtonPress) {
       clickArmed_[i] = true;
       return false;
     }
   }
-  if (watched == selitysruutu_) {
+  if (watched == selitysruutu_ && selitysruutu_) {
     if (type == QEvent::KeyPress) {
       bool swallow = false;
       onSelitysruutuKeyPress(static_cast<QKeyEvent*>(event), swallow);
