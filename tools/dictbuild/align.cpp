@@ -164,9 +164,24 @@ class Aligner {
       Assign(r, lang, *p.sense);
       p.done = true;
     }
-    // 4. The rest become rows of their own.
+    // 4. A sense whose definition a row already has (taken by another sense of
+    // this file) adds its words to that row's further translations; the rest
+    // become rows of their own.
     for (const Pending& p : pending) {
       if (p.done) continue;
+      if (const auto* rows = candidates(p); rows != nullptr && !p.sense->definition.empty()) {
+        const auto same = std::find_if(rows->begin(), rows->end(), [&](std::size_t ri) {
+          return rows_[ri].definition == p.sense->definition;
+        });
+        if (same != rows->end()) {
+          Row& r = rows_[*same];
+          for (const std::string& t : p.sense->translations)
+            if (FitsColumn(t, lang) && t != r.word[lang] &&
+                std::find(r.more[lang].begin(), r.more[lang].end(), t) == r.more[lang].end())
+              r.more[lang].push_back(t);
+          continue;
+        }
+      }
       Row r;
       r.word[kFi] = p.entry->headword;
       r.pos = p.entry->pos;

@@ -20,22 +20,27 @@ bool EndsInVowel(std::string_view w) {
 
 const char* PosName(const std::string& pos) {
   static const std::unordered_map<std::string, const char*> names = {
-      {"n", "substantiivi"},       {"v", "verbi"},          {"adj", "adjektiivi"},
-      {"adv", "adverbi"},          {"pn", "erisnimi"},      {"numeral", "numeraali"},
-      {"pronoun", "pronomini"},    {"interjection", "interjektio"}, {"conjunction", "konjunktio"},
-      {"postposition", "postpositio"}, {"preposition", "prepositio"}, {"prefix", "etuliite"},
-      {"abbreviation", "lyhenne"}, {"particle", "partikkeli"}, {"phrase", "fraasi"}};
+      {"n", "s."},          {"v", "v."},           {"adj", "adj."},          {"adv", "adv."},
+      {"pn", "erisnimi"},   {"numeral", "num."},   {"pronoun", "pron."},     {"interjection", "interj."},
+      {"conjunction", "konj."}, {"postposition", "postp."}, {"preposition", "prep."}, {"prefix", "etuliite"},
+      {"abbreviation", "lyh."}, {"particle", "partikkeli"}, {"phrase", "fraasi"}};
   const auto it = names.find(pos);
   return it == names.end() ? nullptr : it->second;
 }
 
-const char* KindNote(const std::string& kind) {
-  static const std::unordered_map<std::string, const char*> notes = {
-      {"emoji", "emojin nimi"},          {"language", "kielen nimi"}, {"territory", "maan tai alueen nimi"},
-      {"month", "kuukauden nimi"},       {"day", "viikonpäivän nimi"}, {"unit", "mittayksikkö"},
-      {"number", "lukusana"}};
-  const auto it = notes.find(kind);
-  return it == notes.end() ? nullptr : it->second;
+// The sources drop Latin names from definitions and leave "()" behind.
+std::string CleanDefinition(const std::string& d) {
+  std::string out;
+  out.reserve(d.size());
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (d.compare(i, 2, "()") == 0) {
+      if (!out.empty() && out.back() == ' ') out.pop_back();
+      ++i;
+      continue;
+    }
+    out += d[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -89,19 +94,16 @@ std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap
 
 std::string Explanation(const Row& r) {
   const bool has_more = !r.more[kEn].empty() || !r.more[kSv].empty() || !r.more[kDe].empty();
-  if (r.definition.empty() && !has_more && KindNote(r.kind) == nullptr) return {};
+  const std::string definition = CleanDefinition(r.definition);
+  if (definition.empty() && !has_more) return {};
   std::string s;
-  if (const char* note = KindNote(r.kind)) {
-    s = note;
-  } else {
-    if (const char* pos = PosName(r.pos)) s = std::string("(") + pos + ")";
-    if (!r.definition.empty()) {
-      if (!s.empty()) s += ' ';
-      s += r.definition;
-    }
+  if (const char* pos = PosName(r.pos)) s = pos;
+  if (!definition.empty()) {
+    if (!s.empty()) s += ' ';
+    s += definition;
   }
   static constexpr std::array<std::pair<std::size_t, const char*>, 3> kMore = {
-      {{kEn, "englanniksi myös: "}, {kSv, "ruotsiksi myös: "}, {kDe, "saksaksi myös: "}}};
+      {{kEn, "en: "}, {kSv, "sv: "}, {kDe, "de: "}}};
   for (const auto& [lang, label] : kMore) {
     if (r.more[lang].empty()) continue;
     if (!s.empty()) s += '\n';

@@ -32,7 +32,8 @@ std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap
                                    const GenderMap& german);
 
 // The explanation of a row: its part of speech and Finnish definition, then the
-// further translations by language; empty when there is nothing to say.
+// further translations by language; empty when there is nothing to say (CLDR
+// rows have none).
 // Russian ones are left out: the explanation column holds code page 1252.
 std::string Explanation(const Row& r);
 

@@ -80,14 +80,18 @@ std::pair<std::string, std::string> SplitAtIndexes(const std::string& sql) {
   return {sql.substr(0, at), sql.substr(at)};
 }
 
-const char* kBuildPragmas =
-    "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
+// Pages of 4096 bytes suit the word file; the explanations, longer records
+// read one at a time, fit 8192-byte pages with less slack.
+std::string BuildPragmas(int page_size) {
+  return "PRAGMA page_size=" + std::to_string(page_size) +
+         "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
+}
 
 bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows, std::string& error) {
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto kaikki = SplitAtIndexes(data::WordTableSql("kaikki"));
-  if (!Exec(db.get(), kBuildPragmas, error) || !Exec(db.get(), "BEGIN", error) ||
+  if (!Exec(db.get(), BuildPragmas(4096), error) || !Exec(db.get(), "BEGIN", error) ||
       !Exec(db.get(), kaikki.first, error) || !Exec(db.get(), data::WordTableSql("omat"), error) ||
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error))
     return false;
@@ -120,7 +124,7 @@ bool WriteExplanationFile(const std::string& path, const std::vector<std::string
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto selitys = SplitAtIndexes(data::ExplanationTableSql());
-  if (!Exec(db.get(), kBuildPragmas, error) || !Exec(db.get(), "BEGIN", error) ||
+  if (!Exec(db.get(), BuildPragmas(8192), error) || !Exec(db.get(), "BEGIN", error) ||
       !Exec(db.get(), selitys.first, error))
     return false;
   Stmt ins;
