@@ -1,0 +1,190 @@
+#include "app/startup.h"
+
+#include "../forms/fixture.h"
+#include "forms/pro/pictures.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/outer_geometry.h"
+#include "platform/qt/twips.h"
+#include "platform/qt/window_pos.h"
+#include "platform/recording_messages.h"
+#include "text/uitexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class NoDialogs : public platform::Dialogs {
+ public:
+  std::optional<std::string> InputBox(QWidget*, const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class StartupTest : public testing::Test {
+ protected:
+  void MakeDictionary() {
+    fixture::MakeDictionary(dir.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus", "maja", "dom"}}}, {});
+  }
+  void WriteSettingsFile(const std::string& body) { std::ofstream(dir.File("GLOSSA.INI")) << body; }
+  app::StartResult Start() { return app::RunStartup(state, form, messages, instance); }
+
+  fixture::TempCurrentDir dir;
+  app::State state;
+  platform::RecordingMessages messages;
+  NoDialogs dialogs;
+  platform::SingleInstance instance{"polyglotta-test"};
+  forms::Form1 form{state, messages, dialogs};
+};
+
+TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
+  for (bool withExplanations : {true, false}) {
+    SCOPED_TRACE(withExplanations ? "with SELITYs.MDB" : "without SELITYs.MDB");
+    fixture::TempCurrentDir here;
+    fixture::MakeDictionary(here.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus", "maja", "dom"}}}, {});
+    if (withExplanations) fixture::MakeExplanations(here.File("SELITYs.MDB"), {});
+    app::State s;
+    platform::RecordingMessages m;
+    platform::SingleInstance i{"polyglotta-test"};
+    forms::Form1 f{s, m, dialogs};
+    ASSERT_EQ(app::RunStartup(s, f, m, i), app::StartResult::Running);
+    EXPECT_TRUE(m.boxes.empty());
+    const int height = withExplanations ? 5976 : 5208;
+    // The outer size. Qt's offscreen platform adds a two-pixel frame only once
+    // the window is shown, after the size was applied frameless; there the
+    // client area holds the asked size.
+    const QSize asked(platform::TwipsToPixelsX(7740), platform::TwipsToPixelsY(height));
+    EXPECT_TRUE(platform::OuterSize(&f) == asked || f.size() == asked)
+        << f.width() << "x" << f.height() << " for " << asked.width() << "x" << asked.height();
+    EXPECT_EQ(f.selitysruutu()->isHidden(), !withExplanations);
+    EXPECT_EQ(s.dbs.selitys != nullptr, withExplanations);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Polyglotta Pro");
+
+    // Placed from the designed size: up and to the left of the centre.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect at = platform::OuterGeometry(&f);
+    EXPECT_NEAR(at.left(), screen.width() / 2.0 - platform::TwipsToPixelsX(8895) / 2.0, 1.0);
+    EXPECT_NEAR(at.top(), screen.height() / 2.0 - platform::TwipsToPixelsY(7575) / 2.0, 1.0);
+  }
+}
+
+TEST_F(StartupTest, ShownWithCaptionsEmptyPanelsAndTheIconTimer) {
+  MakeDictionary();
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  EXPECT_EQ(form.MenuItem("Muokkaa")->text(), QString::fromUtf8("&Redigera"));
+  EXPECT_EQ(form.MenuItem("listwords")->text(), QString::fromUtf8("&Listlängd: 10"));
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(form.Sana(i)->text().isEmpty()) << i;
+  EXPECT_TRUE(form.Timer1()->isActive());
+  EXPECT_EQ(form.Timer1()->interval(), 5000);
+  EXPECT_FALSE(form.Qtimer()->isActive());
+  EXPECT_EQ(form.Qtimer()->interval(), 500);
+  EXPECT_FALSE(form.MenuItem("always")->isChecked());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.Sana(1));
+  EXPECT_EQ((std::array<std::int16_t, 5>{0, 1, 2, 3, 4}), state.PanelLang);
+}
+
+TEST_F(StartupTest, WithoutTheDictionaryTheRunEndsWithItsMessage) {
+  ASSERT_EQ(Start(), app::StartResult::NoDictionary);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  const auto& box = messages.boxes[0];
+  EXPECT_EQ(box.caption, "Error");
+  const std::string head = std::string("Problem vid öppnandet av databasen ") +
+                           std::filesystem::current_path().string() + "/PRO.MDB. (";
+  ASSERT_EQ(box.text.substr(0, head.size()), head);
+  const std::string rest = box.text.substr(head.size());
+  const std::size_t close = rest.find(")\n");
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_GT(close, 0u);
+  EXPECT_EQ(rest.substr(0, close).find_first_not_of("0123456789"), std::string::npos) << rest;
+  EXPECT_EQ(rest.substr(close + 2), "Var vänlig, kontakta vår 'Technical Support'");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("GLOSSA.INI")));
+}
+
+TEST_F(StartupTest, ASecondCopyIsRefused) {
+  MakeDictionary();
+  platform::SingleInstance running{"polyglotta-test"};
+  ASSERT_TRUE(running.TryAcquire());
+  ASSERT_EQ(Start(), app::StartResult::AlreadyRunning);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kAlreadyRunning);
+  EXPECT_EQ(messages.boxes[0].caption, "Polyglotta");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(state.dbs.dictDb, nullptr);
+}
+
+TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
+  MakeDictionary();
+  WriteSettingsFile(
+      "[Settings]\nLanguage1=3\nLanguage2=9\nLanguage4=4\nListLength=5\nqtSource=0\nqtDest=7\nOnTop=-1\n"
+      "CyrFontName=DejaVu Sans\n");
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  EXPECT_EQ((std::array<std::int16_t, 5>{0, 3, 2, 3, 4}), state.PanelLang);
+  EXPECT_EQ(form.Flag(1)->pixmap().toImage(), forms::FlagPicture(3).toImage());
+  EXPECT_EQ(form.Flag(2)->pixmap().toImage(), forms::FlagPicture(2).toImage());
+  EXPECT_EQ(state.ListLength, 10);
+  EXPECT_EQ(state.qtSource, 1);
+  EXPECT_EQ(state.qtDest, 2);
+  EXPECT_EQ(state.CyrFontName, "DejaVu Sans");
+  EXPECT_TRUE(form.MenuItem("always")->isChecked());
+  EXPECT_TRUE(platform::IsTopmost(&form));
+
+  // Only -1 puts the window on top; a length in range is kept.
+  fixture::TempCurrentDir other;
+  std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
+  app::State s;
+  platform::SingleInstance i{"polyglotta-test-2"};
+  forms::Form1 f{s, messages, dialogs};
+  fixture::MakeDictionary(other.File("PRO.MDB"), {}, {});
+  ASSERT_EQ(app::RunStartup(s, f, messages, i), app::StartResult::Running);
+  EXPECT_FALSE(f.MenuItem("always")->isChecked());
+  EXPECT_EQ(s.ListLength, 25);
+  EXPECT_EQ(f.MenuItem("listwords")->text(), QString::fromUtf8("&Listlängd: 25"));
+}
+
+TEST_F(StartupTest, FrameCloseWritesTheSettingsAndExitDoesNot) {
+  MakeDictionary();
+  const std::string original = "[Settings]\nListLength=20\n";
+  WriteSettingsFile(original);
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  std::vector<int> ends;
+  app::ConnectShutdown(state, form, [&](int code) { ends.push_back(code); });
+  state.PanelLang[2] = 5;
+  state.ListLength = 30;
+  form.MenuItem("always")->trigger();
+
+  form.MenuItem("Sulje")->trigger();
+  EXPECT_EQ(ends, std::vector<int>{0});
+  EXPECT_EQ(ReadFile(dir.File("GLOSSA.INI")), original);
+
+  form.close();
+  EXPECT_EQ(ends, (std::vector<int>{0, 0}));
+  const std::string written = ReadFile(dir.File("GLOSSA.INI"));
+  for (const char* line : {"ListLength=30", "Language1=1", "Language2=5", "OnTop=-1", "qtSource=1", "qtDest=2",
+                           "CyrFontName=Zarya"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
+
+}  // namespace
