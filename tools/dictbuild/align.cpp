@@ -58,7 +58,12 @@ double Overlap(const std::string& a, const std::string& b) {
 
 class Aligner {
  public:
-  explicit Aligner(const Sources& s) : s_(s) {}
+  explicit Aligner(const Sources& s) : s_(s) {
+    for (const auto* d : {&s.swe_fin, &s.swe_deu, &s.swe_rus})
+      for (const DictEntry& e : *d) lexicon_[kSv].insert(e.headword);
+    for (const auto* d : {&s.deu_fin, &s.deu_swe, &s.deu_rus})
+      for (const DictEntry& e : *d) lexicon_[kDe].insert(e.headword);
+  }
 
   std::vector<Row> Run() {
     Spine();
@@ -100,7 +105,7 @@ class Aligner {
   };
 
   void Assign(Row& r, std::size_t lang, const Sense& sense) {
-    r.word[lang] = PickWord(sense.translations, lang, &r.more[lang]);
+    r.word[lang] = Pick(sense.translations, lang, &r.more[lang]);
     if (r.definition.empty()) r.definition = sense.definition;
   }
 
@@ -110,7 +115,7 @@ class Aligner {
     for (const DictEntry& e : dict) {
       if (!UsableEntry(e)) continue;
       for (const Sense& sense : e.senses) {
-        if (PickWord(sense.translations, lang, nullptr).empty()) continue;
+        if (Pick(sense.translations, lang, nullptr).empty()) continue;
         pending.push_back({&e, &sense});
         ++senses_per_key[Key(e.headword, e.pos)];
       }
@@ -175,7 +180,7 @@ class Aligner {
         });
         if (same != rows->end()) {
           Row& r = rows_[*same];
-          for (const std::string& t : p.sense->translations)
+          for (const std::string& t : Words(p.sense->translations, lang))
             if (FitsColumn(t, lang) && t != r.word[lang] &&
                 std::find(r.more[lang].begin(), r.more[lang].end(), t) == r.more[lang].end())
               r.more[lang].push_back(t);
@@ -264,27 +269,49 @@ class Aligner {
           for (const Sense& s : e->senses) out.push_back(&s);
       return out;
     };
+    // The pivot's sense whose definition is the one the pivot-Finnish
+    // dictionary gives for this Finnish word, if there is one.
     auto by_definition = [](const std::vector<const Sense*>& senses,
                             const std::unordered_map<std::string, const std::string*>& defs,
-                            const std::string& pivot, const std::string& finnish) -> std::string {
+                            const std::string& pivot, const std::string& finnish) -> const Sense* {
       const auto it = defs.find(pivot + '\t' + finnish);
-      if (it == defs.end() || it->second->empty()) return {};
+      if (it == defs.end() || it->second->empty()) return nullptr;
       for (const Sense* s : senses)
-        if (s->definition == *it->second) return PickWord(s->translations, kRu, nullptr);
-      return {};
+        if (s->definition == *it->second) return s;
+      return nullptr;
     };
+
+    std::array<std::unordered_map<std::string, int>, kLangs> pivot_rows, pair_rows;
+    for (const Row& r : rows_)
+      for (std::size_t l : {kSv, kDe})
+        if (!r.word[l].empty()) {
+          ++pivot_rows[l][Key(r.word[l], r.pos)];
+          ++pair_rows[l][Key(r.word[kFi], r.word[l])];
+        }
 
     for (Row& r : rows_) {
       if (!r.word[kRu].empty()) continue;
       const auto de = senses_of(de_ru, r.word[kDe], r.pos);
       const auto sv = senses_of(sv_ru, r.word[kSv], r.pos);
+      // The pair (Finnish word, pivot word) names the sense only when no other
+      // row has the same pair ("moukka" is both boor and pawn, "Bauer" both).
+      const Sense* de_match = pair_rows[kDe][Key(r.word[kFi], r.word[kDe])] == 1
+                                  ? by_definition(de, de_def, r.word[kDe], r.word[kFi])
+                                  : nullptr;
+      const Sense* sv_match = pair_rows[kSv][Key(r.word[kFi], r.word[kSv])] == 1
+                                  ? by_definition(sv, sv_def, r.word[kSv], r.word[kFi])
+                                  : nullptr;
       std::string ru;
-      // 1. Both pivots give the same word.
-      if (!de.empty() && !sv.empty()) {
+      // 1. Both pivots give the same word; a pivot whose sense is known by its
+      // definition takes part with that sense only (German "Bremse" and Swedish
+      // "broms" share the senses brake and horsefly).
+      {
+        const auto de_senses = de_match ? std::vector<const Sense*>{de_match} : de;
+        const auto sv_senses = sv_match ? std::vector<const Sense*>{sv_match} : sv;
         std::unordered_set<std::string> from_sv;
-        for (const Sense* s : sv)
+        for (const Sense* s : sv_senses)
           for (const std::string& t : s->translations) from_sv.insert(t);
-        for (const Sense* s : de) {
+        for (const Sense* s : de_senses) {
           for (const std::string& t : s->translations)
             if (from_sv.count(t) && FitsColumn(t, kRu)) {
               ru = t;
@@ -294,11 +321,14 @@ class Aligner {
         }
       }
       // 2. The pivot's sense with the same definition.
-      if (ru.empty()) ru = by_definition(de, de_def, r.word[kDe], r.word[kFi]);
-      if (ru.empty()) ru = by_definition(sv, sv_def, r.word[kSv], r.word[kFi]);
-      // 3. A pivot word with a single sense.
-      if (ru.empty() && de.size() == 1) ru = PickWord(de[0]->translations, kRu, nullptr);
-      if (ru.empty() && sv.size() == 1) ru = PickWord(sv[0]->translations, kRu, nullptr);
+      if (ru.empty() && de_match) ru = PickWord(de_match->translations, kRu, nullptr);
+      if (ru.empty() && sv_match) ru = PickWord(sv_match->translations, kRu, nullptr);
+      // 3. A pivot word with a single sense, when the pivot word has this one
+      // row of its part of speech: shared by several rows, it would be a guess.
+      if (ru.empty() && de.size() == 1 && pivot_rows[kDe][Key(r.word[kDe], r.pos)] == 1)
+        ru = PickWord(de[0]->translations, kRu, nullptr);
+      if (ru.empty() && sv.size() == 1 && pivot_rows[kSv][Key(r.word[kSv], r.pos)] == 1)
+        ru = PickWord(sv[0]->translations, kRu, nullptr);
       r.word[kRu] = ru;
     }
   }
@@ -327,7 +357,38 @@ class Aligner {
     }
   }
 
+  // The sources sometimes join two translations with a blank ("ända ände"): a
+  // text that is no headword of the language while each of its words is one
+  // is taken as those words.
+  std::vector<std::string> Words(const std::vector<std::string>& translations, std::size_t lang) const {
+    if (lexicon_[lang].empty()) return translations;
+    std::vector<std::string> out;
+    for (const std::string& t : translations) {
+      std::vector<std::string> parts;
+      std::size_t start = 0;
+      while (start <= t.size()) {
+        std::size_t end = t.find(' ', start);
+        if (end == std::string::npos) end = t.size();
+        parts.push_back(t.substr(start, end - start));
+        start = end + 1;
+      }
+      const bool split = parts.size() > 1 && !lexicon_[lang].count(t) &&
+                         std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                           return !p.empty() && lexicon_[lang].count(p);
+                         });
+      if (split) out.insert(out.end(), parts.begin(), parts.end());
+      else out.push_back(t);
+    }
+    return out;
+  }
+
+  std::string Pick(const std::vector<std::string>& translations, std::size_t lang,
+                   std::vector<std::string>* more) const {
+    return PickWord(Words(translations, lang), lang, more);
+  }
+
   const Sources& s_;
+  std::array<std::unordered_set<std::string>, kLangs> lexicon_;
   std::vector<Row> rows_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
 };

@@ -70,7 +70,10 @@ std::vector<std::string> SplitTranslations(std::string_view s) {
   while (start <= s.size()) {
     std::size_t end = s.find(", ", start);
     if (end == std::string_view::npos) end = s.size();
-    const std::string_view t = Trim(s.substr(start, end - start));
+    std::string_view t = s.substr(start, end - start);
+    // Some translations carry a wiki link tail such as "#Ruotsi".
+    if (const std::size_t hash = t.find('#'); hash != std::string_view::npos) t = t.substr(0, hash);
+    t = Trim(t);
     if (!t.empty()) out.emplace_back(t);
     start = end + 2;
   }
