@@ -1,0 +1,82 @@
+#include "conventions.h"
+
+#include <gtest/gtest.h>
+
+#include "text/codepage.h"
+#include "text/entrymarks.h"
+
+namespace dictbuild {
+namespace {
+
+TEST(RowConventions, SwedishDefiniteEndingsAndGermanGenderMarks) {
+  const struct {
+    const char* word;
+    const char* gender;
+    const char* ending;
+  } swedish[] = {{"flicka", "ut", " -n"}, {"bil", "ut", " -en"}, {"hus", "neut", " -et"},
+                 {"äpple", "neut", " -t"}, {"ö", "ut", " -n"},   {"hus", "masc", ""}};
+  for (const auto& c : swedish)
+    EXPECT_EQ(SwedishDefiniteEnding(c.word, c.gender), c.ending) << c.word << " " << c.gender;
+  EXPECT_EQ(GermanGenderMark("masc"), " m");
+  EXPECT_EQ(GermanGenderMark("fem"), " f");
+  EXPECT_EQ(GermanGenderMark("neut"), " n");
+  EXPECT_EQ(GermanGenderMark("ut"), "");
+}
+
+Row Noun(const char* fi, const char* sv, const char* de) {
+  Row r;
+  r.word[kFi] = fi;
+  r.word[kSv] = sv;
+  r.word[kDe] = de;
+  r.pos = "n";
+  return r;
+}
+
+TEST(RowConventions, HomonymDigitsComeAfterTheMarksAndStopAtFour) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 6; ++i) rows.push_back(Noun("kuusi", "", ""));
+  rows.push_back(Noun("talo", "hus", "Haus"));
+  rows.push_back(Noun("Talo", "hus", "Haus"));  // case does not make a word of its own
+  rows.push_back(Noun("tyttö", "flicka", "Mädchen"));
+  rows.back().pos = "v";  // marks only on nouns
+  const GenderMap sv = {{"hus", "neut"}, {"flicka", "ut"}};
+  const GenderMap de = {{"Haus", "neut"}, {"Mädchen", "neut"}};
+  const auto f = FormatRows(rows, sv, de);
+
+  const char* kuusi[] = {"kuusi 1", "kuusi 2", "kuusi 3", "kuusi 4", "kuusi 4", "kuusi 4"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f[i][kFi], kuusi[i]) << i;
+  EXPECT_EQ(f[6][kFi], "talo 1");
+  EXPECT_EQ(f[7][kFi], "Talo 2");
+  EXPECT_EQ(f[6][kSv], "hus -et 1");
+  EXPECT_EQ(f[7][kDe], "Haus n 2");
+  EXPECT_EQ(f[8][kSv], "flicka");
+  EXPECT_EQ(f[8][kDe], "Mädchen");
+  EXPECT_EQ(f[0][kEn], "-");  // missing translations
+  EXPECT_EQ(f[0][kRu], "-");
+
+  // The program's mark stripping gives the bare word back.
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t l : {kFi, kSv, kDe}) {
+      if (rows[i].word[l].empty()) continue;
+      const std::string codes = text::Utf8ToCodes(f[i][l], text::CodePage::Western1252);
+      EXPECT_EQ(text::StripEntryMarks(codes, text::BlankRule::Off),
+                text::Utf8ToCodes(rows[i].word[l], text::CodePage::Western1252))
+          << f[i][l];
+    }
+}
+
+TEST(RowConventions, ExplanationHoldsPartOfSpeechDefinitionAndFurtherTranslations) {
+  Row r = Noun("talo", "hus", "Haus");
+  r.definition = "eräs rakennus () asumista varten";
+  r.more[kEn] = {"home", "dwelling"};
+  r.more[kRu] = {"здание"};
+  EXPECT_EQ(Explanation(r), "s. eräs rakennus asumista varten\nen: home, dwelling");
+
+  Row bare = Noun("talo", "", "");
+  EXPECT_EQ(Explanation(bare), "");
+  bare.more[kDe] = {"Gebäude"};
+  EXPECT_EQ(Explanation(bare), "s.\nde: Gebäude");
+}
+
+}  // namespace
+}  // namespace dictbuild

@@ -1,0 +1,164 @@
+// The whole builder on the fixture world: run as a process, files read back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "fixtures.h"
+#include "text/codepage.h"
+#include "text/wordtext.h"
+
+namespace dictbuild {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string output;
+};
+
+Result RunTool(const std::string& args) {
+  Result r;
+  FILE* p = popen((std::string(DICTBUILD_EXE) + " " + args + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class BuilderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("dictbuild-tool-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    testing::WriteDictdWorld((root_ / "dictd").string());
+    testing::WriteCldrWorld((root_ / "cldr").string());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Args() const {
+    return "--dictd-dir '" + (root_ / "dictd").string() + "' --cldr-dir '" + (root_ / "cldr").string() +
+           "' --out '" + (root_ / "out").string() + "'";
+  }
+
+  // kaikki decoded: Finnish field -> the six fields.
+  std::map<std::string, std::vector<std::string>> Rows() const {
+    std::map<std::string, std::vector<std::string>> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((root_ / "out" / "PRO.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
+                       -1, &st, nullptr);
+    int expected_id = 1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      EXPECT_EQ(sqlite3_column_int(st, 0), expected_id++);
+      std::vector<std::string> f;
+      for (int l = 0; l < 6; ++l) {
+        const auto page = l == 5 ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+        const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(st, l + 1));
+        f.push_back(text::CodesToUtf8(text::DecodeWord(text::Utf8ToCodes(stored, page)), page));
+      }
+      rows[f[0]] = f;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  static std::string One(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string v = "(error)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      v = sqlite3_column_text(st, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
+  const Result r = RunTool(Args());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("entries: 10"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("time:"), std::string::npos) << r.output;
+
+  const auto rows = Rows();
+  using V = std::vector<std::string>;
+  // Several index keys of talo gave one row; Russian by agreeing pivots, stress mark gone.
+  EXPECT_EQ(rows.at("talo"), (V{"talo", "house", "hus -et", "Haus n", "maja", "дом"}));
+  EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "spruce", "gran", "-", "-", "-"}));
+  // The CLDR number word matched the numeral row, not the spruce.
+  EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "six", "sex", "sechs", "kuus", "шесть"}));
+  EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f", "-", "рука 1"}));
+  EXPECT_EQ(rows.at("käsi 2"), (V{"käsi 2", "arm", "arm -en", "Arm m", "-", "рука 2"}));
+  EXPECT_EQ(rows.at("tyttö"), (V{"tyttö", "girl", "flicka -n", "Mädchen n", "-", "-"}));
+  EXPECT_EQ(rows.at("kala"), (V{"kala", "-", "fisk -en", "Fisch m", "-", "рыба"}));
+  EXPECT_EQ(rows.at("olla"), (V{"olla", "be", "-", "-", "-", "-"}));
+  EXPECT_EQ(rows.at("hymy"), (V{"hymy", "smile", "leende", "Lächeln", "naeratus", "улыбка"}));
+  EXPECT_EQ(rows.at("suomi"), (V{"suomi", "Finnish", "finska", "Finnisch", "soome", "финский"}));
+  EXPECT_EQ(rows.size(), 10u);
+
+  // The stored text is the scrambled codes as UTF-8.
+  const fs::path pro = root_ / "out" / "PRO.MDB";
+  const auto w = text::CodePage::Western1252;
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli2 = '" +
+                         text::CodesToUtf8(text::EncodeWord("house"), w) + "'"),
+            "1");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli5 = '-'"), "6");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "0");
+  EXPECT_EQ(One(pro,
+                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('kaikki_ID', "
+                "'kaikki_Kieli1', 'kaikki_Kieli2', 'kaikki_Kieli3', 'kaikki_Kieli4', 'kaikki_Kieli5', "
+                "'kaikki_Kieli6', 'omat_ID', 'omat_Kieli1', 'omat_Kieli6')"),
+            "10");
+  EXPECT_NE(One(pro, "SELECT group_concat(teksti) FROM lisenssi").find("CC BY-SA 3.0"), std::string::npos);
+
+  // Explanations under the entry's ID: part of speech, definition, the further translation.
+  const std::string talo_id = One(pro, "SELECT ID FROM kaikki WHERE kieli2 = '" +
+                                           text::CodesToUtf8(text::EncodeWord("house"), w) + "'");
+  const fs::path expl = root_ / "out" / "SELITYs.MDB";
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + talo_id),
+            "s. rakennus asumista varten\nen: home");
+  EXPECT_EQ(One(expl, "SELECT count(*) FROM sqlite_master WHERE name = 'numerohaku'"), "1");
+}
+
+TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
+  ASSERT_EQ(RunTool(Args()).status, 0);
+  fs::remove(root_ / "dictd" / "freedict-fin-deu.index");
+  testing::WriteDictd((root_ / "dictd").string(), "freedict-fin-deu", {});
+  const Result again = RunTool(Args());
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(Rows().at("talo")[3], "Haus n");  // now from the reverse file, confirmed by Swedish
+  EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs");
+  for (const auto& e : fs::directory_iterator(root_ / "out"))
+    EXPECT_EQ(e.path().extension(), ".MDB") << e.path();
+}
+
+TEST_F(BuilderTool, AMissingSourceFailsNamingItAndItsPackage) {
+  fs::remove(root_ / "dictd" / "freedict-swe-rus.dict.dz");
+  const Result r = RunTool(Args());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("freedict-swe-rus"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("dict-freedict-swe-rus"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(root_ / "out" / "PRO.MDB"));
+
+  testing::WriteDictdWorld((root_ / "dictd").string());
+  fs::remove_all(root_ / "cldr" / "cldr-rbnf");
+  const Result c = RunTool(Args());
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.output.find("cldr-rbnf"), std::string::npos) << c.output;
+}
+
+}  // namespace
+}  // namespace dictbuild
