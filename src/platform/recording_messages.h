@@ -2,11 +2,11 @@
 // and answers Yes/No boxes from a queue (No once the queue is empty).
 #pragma once
 
+#include "platform/messages.h"
+
 #include <deque>
 #include <string>
 #include <vector>
-
-#include "platform/messages.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 #include "platform/qt/dialogs.h"
 
+#include "platform/messages.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include "platform/messages.h"
 
 namespace platform {
 

@@ -1,14 +1,13 @@
 #include "platform/qt/outer_geometry.h"
 
+#include "platform/qt/twips.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-
-#include "platform/qt/twips.h"
 
 namespace platform {
 namespace {
@@ -25,11 +24,6 @@ QMargins FrameMargins(const QWidget* w) {
   const QRect client = w->geometry();
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
-}
-
-bool PlatformHasFrames() {
-  const QString name = QGuiApplication::platformName();
-  return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
 void Apply(QWidget* w, const QRect& outer, const QMargins& margins) {
@@ -61,7 +55,7 @@ class OuterGeometryKeeper : public QObject {
     outer_ = outer;
     pending_ = true;
     const QMargins margins = FrameMargins(window_);
-    if (!margins.isNull() || !PlatformHasFrames() || window_->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (!margins.isNull() || window_->windowFlags().testFlag(Qt::FramelessWindowHint)) {
       pending_ = false;
       poll_.stop();
       Apply(window_, outer_, margins);
@@ -135,11 +129,14 @@ void SetOuterGeometry(QWidget* topLevel, int leftTwips, int topTwips, int widthT
 
 QRect OuterGeometry(const QWidget* topLevel) {
   if (!topLevel) return {};
-  if (const OuterGeometryKeeper* keeper = FindKeeper(topLevel); keeper && keeper->pending()) return keeper->outer();
+  if (const OuterGeometryKeeper* keeper = FindKeeper(topLevel); keeper && keeper->pending())
+    return keeper->outer();
   return topLevel->frameGeometry();
 }
 
-QSize OuterSize(const QWidget* topLevel) { return OuterGeometry(topLevel).size(); }
+QSize OuterSize(const QWidget* topLevel) {
+  return OuterGeometry(topLevel).size();
+}
 
 bool OuterGeometryPending(const QWidget* topLevel) {
   const OuterGeometryKeeper* keeper = topLevel ? FindKeeper(topLevel) : nullptr;

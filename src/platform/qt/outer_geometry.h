@@ -5,8 +5,8 @@
 // window. Until then the wanted outer geometry is remembered and applied
 // again as soon as the margins are known (on the first show, or when the
 // frame first differs from the client area), so that after mapping the outer
-// size is the one asked for. Under a platform without frames (offscreen)
-// outer and client geometry are the same.
+// size is the one asked for. A window whose frame stays unknown for two
+// seconds after its first show is taken to have none.
 #pragma once
 
 #include <QRect>

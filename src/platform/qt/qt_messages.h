@@ -1,10 +1,10 @@
 // Messages shown as real modal message boxes.
 #pragma once
 
+#include "platform/messages.h"
+
 #include <QPointer>
 #include <QWidget>
-
-#include "platform/messages.h"
 
 namespace platform {
 

@@ -2,12 +2,12 @@
 // (nullopt, i.e. Cancel, once the queue is empty).
 #pragma once
 
+#include "platform/qt/dialogs.h"
+
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/qt/dialogs.h"
 
 namespace platform {
 

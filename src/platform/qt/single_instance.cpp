@@ -1,12 +1,12 @@
 #include "platform/qt/single_instance.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace platform {
@@ -39,8 +39,8 @@ std::string TempRoot() {
 
 std::string SafeName(std::string name) {
   for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_';
     if (!plain) c = '_';
   }
   // "." and ".." are names of folders, not of a lock file.
@@ -62,7 +62,9 @@ std::string UserRuntimeDir() {
 
 SingleInstance::SingleInstance(std::string name) : name_(SafeName(std::move(name))) {}
 
-SingleInstance::~SingleInstance() { Release(); }
+SingleInstance::~SingleInstance() {
+  Release();
+}
 
 bool SingleInstance::TryAcquire() {
   if (state_ == State::Acquired) return true;

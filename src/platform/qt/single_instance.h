@@ -18,9 +18,9 @@ class SingleInstance {
  public:
   enum class State {
     NotTried,
-    Acquired,      // this process holds the lock
-    HeldByOther,   // another process holds it: a copy is running
-    Unavailable,   // no usable folder or file; detection is not possible
+    Acquired,     // this process holds the lock
+    HeldByOther,  // another process holds it: a copy is running
+    Unavailable,  // no usable folder or file; detection is not possible
   };
 
   // `name` becomes the lock file's name; characters other than letters,

@@ -17,11 +17,13 @@ int RoundToInt(double value) {
   return static_cast<int>(std::lround(value));
 }
 
-double UsableDpi(double dpi) { return dpi > 0 ? dpi : kDefaultDpi; }
+double UsableDpi(double dpi) {
+  return dpi > 0 ? dpi : kDefaultDpi;
+}
 
 QScreen* PrimaryScreen() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 }  // namespace
@@ -36,13 +38,25 @@ double LogicalDpiY() {
   return UsableDpi(screen ? screen->logicalDotsPerInchY() : kDefaultDpi);
 }
 
-int TwipsToPixelsAt(int twips, double dpi) { return RoundToInt(twips * UsableDpi(dpi) / kTwipsPerInch); }
+int TwipsToPixelsAt(int twips, double dpi) {
+  return RoundToInt(twips * UsableDpi(dpi) / kTwipsPerInch);
+}
 
-int PixelsToTwipsAt(int pixels, double dpi) { return RoundToInt(pixels * double{kTwipsPerInch} / UsableDpi(dpi)); }
+int PixelsToTwipsAt(int pixels, double dpi) {
+  return RoundToInt(pixels * double{kTwipsPerInch} / UsableDpi(dpi));
+}
 
-int TwipsToPixelsX(int twips) { return TwipsToPixelsAt(twips, LogicalDpiX()); }
-int PixelsToTwipsX(int pixels) { return PixelsToTwipsAt(pixels, LogicalDpiX()); }
-int TwipsToPixelsY(int twips) { return TwipsToPixelsAt(twips, LogicalDpiY()); }
-int PixelsToTwipsY(int pixels) { return PixelsToTwipsAt(pixels, LogicalDpiY()); }
+int TwipsToPixelsX(int twips) {
+  return TwipsToPixelsAt(twips, LogicalDpiX());
+}
+int PixelsToTwipsX(int pixels) {
+  return PixelsToTwipsAt(pixels, LogicalDpiX());
+}
+int TwipsToPixelsY(int twips) {
+  return TwipsToPixelsAt(twips, LogicalDpiY());
+}
+int PixelsToTwipsY(int pixels) {
+  return PixelsToTwipsAt(pixels, LogicalDpiY());
+}
 
 }  // namespace platform

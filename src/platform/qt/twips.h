@@ -24,7 +24,11 @@ int TwipsToPixelsY(int twips);
 int PixelsToTwipsY(int pixels);
 
 // The horizontal forms; use them where the screen's DPI is the same both ways.
-inline int TwipsToPixels(int twips) { return TwipsToPixelsX(twips); }
-inline int PixelsToTwips(int pixels) { return PixelsToTwipsX(pixels); }
+inline int TwipsToPixels(int twips) {
+  return TwipsToPixelsX(twips);
+}
+inline int PixelsToTwips(int pixels) {
+  return PixelsToTwipsX(pixels);
+}
 
 }  // namespace platform

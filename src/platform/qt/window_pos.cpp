@@ -1,10 +1,10 @@
 #include "platform/qt/window_pos.h"
 
-#include <QWidget>
-#include <QWindow>
-
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/x11_window.h"
+
+#include <QWidget>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -17,8 +17,14 @@ void SetTopmost(QWidget* w, bool on) {
   // show maps it with the right state, and the window manager is asked to
   // change the state of the mapped window in place.
   w->overrideWindowFlags(flags);
-  if (QWindow* window = w->windowHandle()) window->setFlags(flags);
-  if (w->isVisible() && detail::X11Available()) detail::X11SetAbove(static_cast<unsigned long>(w->winId()), on);
+  QWindow* window = w->windowHandle();
+  if (!window) return;
+  window->setFlags(flags);
+  // The QWindow's id, not QWidget::winId(): Qt's xcb plugin makes a new
+  // native window when this flag changed and the window is shown again, and
+  // the widget keeps the old id.
+  if (w->isVisible() && detail::X11Available())
+    detail::X11SetAbove(static_cast<unsigned long>(window->winId()), on);
 }
 
 }  // namespace
@@ -33,10 +39,13 @@ bool SetWindowPos(QWidget* w, int insertAfter, int x, int y, int cx, int cy, uns
     if (size) outer.setSize(QSize(cx, cy));
     SetOuterGeometryPixels(w, outer);
   }
-  if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) SetTopmost(w, insertAfter == HWND_TOPMOST);
+  if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
+    SetTopmost(w, insertAfter == HWND_TOPMOST);
   return true;
 }
 
-bool IsTopmost(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool IsTopmost(const QWidget* w) {
+  return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ Display* QtDisplay() {
 
 }  // namespace
 
-bool X11Available() { return QtDisplay() != nullptr; }
+bool X11Available() {
+  return QtDisplay() != nullptr;
+}
 
 bool X11SetAbove(unsigned long window, bool on) {
   Display* display = QtDisplay();

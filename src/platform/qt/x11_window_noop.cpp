@@ -2,7 +2,11 @@
 
 namespace platform::detail {
 
-bool X11Available() { return false; }
-bool X11SetAbove(unsigned long, bool) { return false; }
+bool X11Available() {
+  return false;
+}
+bool X11SetAbove(unsigned long, bool) {
+  return false;
+}
 
 }  // namespace platform::detail
