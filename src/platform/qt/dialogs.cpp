@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -17,32 +18,39 @@ std::optional<std::string> QtDialogs::InputBox(QWidget* parent, const std::strin
 
 std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(QString::fromStdString(title.empty() ? std::string(kProgramTitle) : title));
+  // On the heap: a parent destroyed while the dialog is open takes the
+  // dialog with it, and that counts as Cancel.
+  auto* dialog = new QDialog(parent);
+  QPointer<QDialog> guard(dialog);
+  dialog->setWindowTitle(QString::fromStdString(title.empty() ? std::string(kProgramTitle) : title));
 
-  auto* label = new QLabel(QString::fromStdString(prompt), &dialog);
+  auto* label = new QLabel(QString::fromStdString(prompt), dialog);
   label->setObjectName("prompt");
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
 
-  auto* input = new QLineEdit(QString::fromStdString(defaultText), &dialog);
+  auto* input = new QLineEdit(QString::fromStdString(defaultText), dialog);
   input->setObjectName("input");
   input->selectAll();
   label->setBuddy(input);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   buttons->setObjectName("buttons");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(label);
   layout->addWidget(input);
   layout->addWidget(buttons);
 
   input->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return input->text().toStdString();
+  const int result = dialog->exec();
+  if (!guard) return std::nullopt;
+  std::optional<std::string> text;
+  if (result == QDialog::Accepted) text = input->text().toStdString();
+  delete dialog;
+  return text;
 }
 
 }  // namespace platform

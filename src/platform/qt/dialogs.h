@@ -14,7 +14,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // Asks for one line of text: `prompt` above a line edit preset with
   // `defaultText` (all selected), OK and Cancel. The text on OK, nullopt on
-  // Cancel or when the dialog is closed. An empty title shows kProgramTitle.
+  // Cancel, when the dialog is closed, or when `parent` is destroyed while it
+  // is open. An empty title shows kProgramTitle.
   // All texts are UTF-8.
   virtual std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt,
                                               const std::string& title, const std::string& defaultText) = 0;

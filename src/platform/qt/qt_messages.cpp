@@ -1,6 +1,7 @@
 #include "platform/qt/qt_messages.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 namespace platform {
@@ -14,21 +15,31 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
 }
 
+// The box lives on the heap: if its parent is destroyed while the box is
+// open (an event handled inside the box's loop), the box goes with it and
+// the answer is No.
+int Run(QMessageBox* box) {
+  QPointer<QMessageBox> guard(box);
+  box->setTextFormat(Qt::PlainText);
+  const int result = box->exec();
+  if (!guard) return QMessageBox::No;
+  delete box;
+  return result;
+}
+
 }  // namespace
 
 void QtMessages::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok, parent_);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Run(new QMessageBox(BoxIcon(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
+                      parent_));
 }
 
 bool QtMessages::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), Caption(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, parent_);
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  auto* box = new QMessageBox(BoxIcon(icon), Caption(caption), QString::fromStdString(text),
+                              QMessageBox::Yes | QMessageBox::No, parent_);
+  box->setDefaultButton(QMessageBox::Yes);
+  box->setEscapeButton(QMessageBox::No);
+  return Run(box) == QMessageBox::Yes;
 }
 
 }  // namespace platform

@@ -18,7 +18,8 @@ class QtMessages : public Messages {
   // OK only. An empty caption shows kProgramTitle.
   void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
                    MessageIcon icon = MessageIcon::None) override;
-  // Yes and No, Yes the default button; closing the box answers No.
+  // Yes and No, Yes the default button; closing the box, or destroying its
+  // parent while it is open, answers No.
   bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
                 MessageIcon icon = MessageIcon::None) override;
 

@@ -80,5 +80,12 @@ TEST(InputBoxTest, EnterAcceptsAndEmptyTitleShowsProgramTitle) {
   EXPECT_EQ(seen.title, "Polyglotta");
 }
 
+TEST(InputBoxTest, ParentDestroyedWhileOpenCountsAsCancel) {
+  auto* parent = new QWidget;
+  parent->show();
+  WhenModal<QDialog>([parent](QDialog*) { delete parent; });
+  EXPECT_EQ(InputBox(parent, "?", "t", "x"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform

@@ -95,5 +95,20 @@ TEST(QtMessagesTest, InvalidUtf8DoesNotBreakTheBox) {
   EXPECT_TRUE(seen.text.endsWith('b'));
 }
 
+TEST(QtMessagesTest, ParentDestroyedWhileOpenAnswersNo) {
+  auto* parent = new QWidget;
+  parent->show();
+  QtMessages messages(parent);
+  WhenModal<QMessageBox>([parent](QMessageBox*) { delete parent; });
+  EXPECT_FALSE(messages.AskYesNo("?"));
+  bool orphan = false;
+  WhenModal<QMessageBox>([&orphan](QMessageBox* box) {
+    orphan = box->parentWidget() == nullptr;
+    box->accept();
+  });
+  messages.ShowMessage("parent gone");
+  EXPECT_TRUE(orphan);
+}
+
 }  // namespace
 }  // namespace platform
