@@ -59,10 +59,16 @@ double Overlap(const std::string& a, const std::string& b) {
 class Aligner {
  public:
   explicit Aligner(const Sources& s) : s_(s) {
+    // Words of a language: the headwords of its own dictionaries and the
+    // translations into it from the Swedish-German pair.
     for (const auto* d : {&s.swe_fin, &s.swe_deu, &s.swe_rus})
       for (const DictEntry& e : *d) lexicon_[kSv].insert(e.headword);
     for (const auto* d : {&s.deu_fin, &s.deu_swe, &s.deu_rus})
       for (const DictEntry& e : *d) lexicon_[kDe].insert(e.headword);
+    for (const auto& [dict, lang] : {std::pair{&s.deu_swe, kSv}, std::pair{&s.swe_deu, kDe}})
+      for (const DictEntry& e : *dict)
+        for (const Sense& sense : e.senses)
+          for (const std::string& t : sense.translations) lexicon_[lang].insert(t);
   }
 
   std::vector<Row> Run() {
@@ -92,7 +98,7 @@ class Aligner {
         r.word[kFi] = e.headword;
         r.pos = e.pos;
         r.definition = sense.definition;
-        r.word[kEn] = PickWord(sense.translations, kEn, &r.more[kEn]);
+        r.word[kEn] = Pick(sense.translations, kEn, &r.more[kEn]);
         NewRow(std::move(r));
       }
     }
@@ -358,10 +364,9 @@ class Aligner {
   }
 
   // The sources sometimes join two translations with a blank ("ända ände"): a
-  // text that is no headword of the language while each of its words is one
-  // is taken as those words.
+  // text that is no word of the language while each of its words is one, or a
+  // word followed by a longer form of it, is taken as those words.
   std::vector<std::string> Words(const std::vector<std::string>& translations, std::size_t lang) const {
-    if (lexicon_[lang].empty()) return translations;
     std::vector<std::string> out;
     for (const std::string& t : translations) {
       std::vector<std::string> parts;
@@ -372,10 +377,18 @@ class Aligner {
         parts.push_back(t.substr(start, end - start));
         start = end + 1;
       }
-      const bool split = parts.size() > 1 && !lexicon_[lang].count(t) &&
-                         std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                           return !p.empty() && lexicon_[lang].count(p);
-                         });
+      // Little words that begin real phrases ("sich freuen", "att äta").
+      static const std::unordered_set<std::string> kFunctionWords = {
+          "sich", "zu", "der", "die", "das", "den", "dem", "ein", "eine", "einen", "und", "mit", "von", "im",
+          "am", "zum", "zur", "nicht", "en", "ett", "att", "sig", "och", "av", "på", "i", "med", "för", "till",
+          "inte", "som", "om"};
+      // A word and a longer form of it ("kommen herkommen", "nail fingernail").
+      const bool variant = parts.size() == 2 && parts[0].size() >= 3 && parts[1].size() > parts[0].size() &&
+                           parts[1].ends_with(parts[0]);
+      const bool split = variant || (parts.size() > 1 && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
+                                     std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                                       return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
+                                     }));
       if (split) out.insert(out.end(), parts.begin(), parts.end());
       else out.push_back(t);
     }

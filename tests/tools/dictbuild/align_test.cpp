@@ -118,3 +118,26 @@ TEST(Alignment, WordsTheColumnCannotHoldAreSkipped) {
 
 }  // namespace
 }  // namespace dictbuild
+
+namespace dictbuild {
+namespace {
+
+TEST(Alignment, TranslationsJoinedByABlankAreSplit) {
+  Sources s;
+  s.fin_eng = {Entry("tulla", "v", {{{"come"}, "saapua"}}), Entry("kynsi", "n", {{{"nail fingernail"}, "x"}}),
+               Entry("äiti", "n", {{{"mother superior"}, "y"}})};
+  s.fin_deu = {Entry("tulla", "v", {{{"kommen herkommen"}, "saapua"}})};
+  s.fin_swe = {Entry("tulla", "v", {{{"ända ände", "sig själv"}, "saapua"}})};
+  s.swe_fin = {Entry("ända", "n", {{{"pää"}, "z"}}), Entry("ände", "n", {{{"pää"}, "z"}}),
+               Entry("sig", "pronoun", {{{"itse"}, "z"}}), Entry("själv", "pronoun", {{{"itse"}, "z"}})};
+  const auto rows = AlignSources(s);
+  EXPECT_EQ(rows[0].word[kDe], "kommen");
+  EXPECT_EQ(rows[0].more[kDe], std::vector<std::string>{"herkommen"});
+  EXPECT_EQ(rows[0].word[kSv], "ända");
+  EXPECT_EQ(rows[0].more[kSv], (std::vector<std::string>{"ände", "sig själv"}));  // a phrase stays whole
+  EXPECT_EQ(rows[1].word[kEn], "nail");
+  EXPECT_EQ(rows[2].word[kEn], "mother superior");
+}
+
+}  // namespace
+}  // namespace dictbuild
