@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <utility>
@@ -31,10 +32,12 @@ bool IsOwnPrivateDir(const std::string& path) {
   return true;
 }
 
+// $TMPDIR when set, else the system's temporary folder; empty when neither
+// is usable.
 std::string TempRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp && tmp[0] == '/') return tmp;
-  return "/tmp";
+  std::error_code error;
+  const std::filesystem::path root = std::filesystem::temp_directory_path(error);
+  return error || !root.is_absolute() ? std::string() : root.string();
 }
 
 std::string SafeName(std::string name) {
@@ -54,7 +57,9 @@ std::string UserRuntimeDir() {
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && xdg[0] == '/' && IsUsersRuntimeDir(xdg)) return xdg;
 
-  std::string dir = TempRoot() + "/polyglotta-" + std::to_string(geteuid());
+  const std::string root = TempRoot();
+  if (root.empty()) return {};
+  std::string dir = root + "/polyglotta-" + std::to_string(geteuid());
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
   if (!IsOwnPrivateDir(dir)) return {};
   return dir;
