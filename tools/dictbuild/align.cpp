@@ -1,18 +1,22 @@
 #include "align.h"
 
+#include "text/codepage.h"
+
 #include <algorithm>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "text/codepage.h"
-
 namespace dictbuild {
 namespace {
 
-std::string Key(const std::string& word, const std::string& pos) { return word + '\t' + pos; }
+std::string Key(const std::string& word, const std::string& pos) {
+  return word + '\t' + pos;
+}
 
-bool PosAgrees(const std::string& a, const std::string& b) { return a.empty() || b.empty() || a == b; }
+bool PosAgrees(const std::string& a, const std::string& b) {
+  return a.empty() || b.empty() || a == b;
+}
 
 // Affix entries of these sources lose their leading hyphen and the first letter
 // of every translation; they are left out.
@@ -26,8 +30,10 @@ std::string PickWord(const std::vector<std::string>& translations, std::size_t l
   std::string chosen;
   for (const std::string& t : translations) {
     if (!FitsColumn(t, lang)) continue;
-    if (chosen.empty()) chosen = t;
-    else if (more != nullptr && t != chosen) more->push_back(t);
+    if (chosen.empty())
+      chosen = t;
+    else if (more != nullptr && t != chosen)
+      more->push_back(t);
   }
   return chosen;
 }
@@ -41,8 +47,10 @@ std::set<std::string> Tokens(const std::string& s) {
   };
   for (char c : s) {
     const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) cur += c;
-    else flush();
+    if (u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+      cur += c;
+    else
+      flush();
   }
   flush();
   return out;
@@ -202,7 +210,8 @@ class Aligner {
   }
 
   // Pairs (word of a, word of b) that the a-b or the b-a dictionary translates.
-  static std::unordered_set<std::string> Pairs(const std::vector<DictEntry>& ab, const std::vector<DictEntry>& ba) {
+  static std::unordered_set<std::string> Pairs(const std::vector<DictEntry>& ab,
+                                               const std::vector<DictEntry>& ba) {
     std::unordered_set<std::string> pairs;
     for (const DictEntry& e : ab)
       for (const Sense& s : e.senses)
@@ -246,7 +255,8 @@ class Aligner {
             break;
           }
       }
-      if (take == nullptr && words.size() == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1) take = words[0];
+      if (take == nullptr && words.size() == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1)
+        take = words[0];
       if (take != nullptr) r.word[lang] = *take;
     }
   }
@@ -379,18 +389,21 @@ class Aligner {
       }
       // Little words that begin real phrases ("sich freuen", "att äta").
       static const std::unordered_set<std::string> kFunctionWords = {
-          "sich", "zu", "der", "die", "das", "den", "dem", "ein", "eine", "einen", "und", "mit", "von", "im",
-          "am", "zum", "zur", "nicht", "en", "ett", "att", "sig", "och", "av", "på", "i", "med", "för", "till",
-          "inte", "som", "om"};
+          "sich", "zu",  "der", "die", "das", "den", "dem",   "ein",  "eine", "einen", "und",
+          "mit",  "von", "im",  "am",  "zum", "zur", "nicht", "en",   "ett",  "att",   "sig",
+          "och",  "av",  "på",  "i",   "med", "för", "till",  "inte", "som",  "om"};
       // A word and a longer form of it ("kommen herkommen", "nail fingernail").
       const bool variant = parts.size() == 2 && parts[0].size() >= 3 && parts[1].size() > parts[0].size() &&
                            parts[1].ends_with(parts[0]);
-      const bool split = variant || (parts.size() > 1 && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
-                                     std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                                       return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
-                                     }));
-      if (split) out.insert(out.end(), parts.begin(), parts.end());
-      else out.push_back(t);
+      const bool split =
+          variant || (parts.size() > 1 && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
+                      std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                        return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
+                      }));
+      if (split)
+        out.insert(out.end(), parts.begin(), parts.end());
+      else
+        out.push_back(t);
     }
     return out;
   }
@@ -441,6 +454,8 @@ GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dicti
 
 namespace dictbuild {
 
-std::vector<Row> AlignSources(const Sources& s) { return Aligner(s).Run(); }
+std::vector<Row> AlignSources(const Sources& s) {
+  return Aligner(s).Run();
+}
 
 }  // namespace dictbuild

@@ -83,7 +83,8 @@ bool ReadCldr(const std::string& dir, std::vector<Concept>& out, std::string& er
   for (std::size_t l = 0; l < kCldrLocales.size(); ++l) {
     const std::string loc = kCldrLocales[l];
     Json j;
-    if (!LoadJson(dir, "cldr-annotations-full", "annotations/" + loc + "/annotations.json", j, error)) return false;
+    if (!LoadJson(dir, "cldr-annotations-full", "annotations/" + loc + "/annotations.json", j, error))
+      return false;
     for (const auto& [ch, a] : j["annotations"]["annotations"].members) {
       const Json& tts = a["tts"];
       if (!tts.items.empty()) emoji.Add(ch, l, tts.items[0].text);
@@ -103,7 +104,8 @@ bool ReadCldr(const std::string& dir, std::vector<Concept>& out, std::string& er
 
     if (!LoadJson(dir, "cldr-units-full", "main/" + loc + "/units.json", j, error)) return false;
     for (const auto& [key, unit] : j["main"][loc]["units"]["long"].members)
-      if (unit.kind == Json::Kind::Object && !unit["displayName"].text.empty()) units.Add(key, l, UnitName(unit));
+      if (unit.kind == Json::Kind::Object && !unit["displayName"].text.empty())
+        units.Add(key, l, UnitName(unit));
 
     if (!LoadJson(dir, "cldr-rbnf", "rbnf/" + loc + ".json", j, error)) return false;
     const Json& sets = j["rbnf"]["rbnf"]["SpelloutRules"];
@@ -118,7 +120,8 @@ bool ReadCldr(const std::string& dir, std::vector<Concept>& out, std::string& er
       }
     }
     for (const Json& rule : set->items) {
-      if (rule.items.size() != 2 || !AllDigits(rule.items[0].text) || !IsLiteralRule(rule.items[1].text)) continue;
+      if (rule.items.size() != 2 || !AllDigits(rule.items[0].text) || !IsLiteralRule(rule.items[1].text))
+        continue;
       std::string word = rule.items[1].text;
       word.pop_back();
       numbers.Add(rule.items[0].text, l, word);

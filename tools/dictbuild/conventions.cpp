@@ -1,8 +1,8 @@
 #include "conventions.h"
 
-#include <unordered_map>
-
 #include "text/codepage.h"
+
+#include <unordered_map>
 
 namespace dictbuild {
 namespace {
@@ -19,11 +19,21 @@ bool EndsInVowel(std::string_view w) {
 }
 
 const char* PosName(const std::string& pos) {
-  static const std::unordered_map<std::string, const char*> names = {
-      {"n", "s."},          {"v", "v."},           {"adj", "adj."},          {"adv", "adv."},
-      {"pn", "erisnimi"},   {"numeral", "num."},   {"pronoun", "pron."},     {"interjection", "interj."},
-      {"conjunction", "konj."}, {"postposition", "postp."}, {"preposition", "prep."}, {"prefix", "etuliite"},
-      {"abbreviation", "lyh."}, {"particle", "partikkeli"}, {"phrase", "fraasi"}};
+  static const std::unordered_map<std::string, const char*> names = {{"n", "s."},
+                                                                     {"v", "v."},
+                                                                     {"adj", "adj."},
+                                                                     {"adv", "adv."},
+                                                                     {"pn", "erisnimi"},
+                                                                     {"numeral", "num."},
+                                                                     {"pronoun", "pron."},
+                                                                     {"interjection", "interj."},
+                                                                     {"conjunction", "konj."},
+                                                                     {"postposition", "postp."},
+                                                                     {"preposition", "prep."},
+                                                                     {"prefix", "etuliite"},
+                                                                     {"abbreviation", "lyh."},
+                                                                     {"particle", "partikkeli"},
+                                                                     {"phrase", "fraasi"}};
   const auto it = names.find(pos);
   return it == names.end() ? nullptr : it->second;
 }

@@ -126,7 +126,8 @@ bool ParseIndex(std::string_view text, std::vector<IndexLine>& out, std::string&
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     const std::size_t t2 = line.rfind('\t');
-    const std::size_t t1 = t2 == std::string_view::npos || t2 == 0 ? std::string_view::npos : line.rfind('\t', t2 - 1);
+    const std::size_t t1 =
+        t2 == std::string_view::npos || t2 == 0 ? std::string_view::npos : line.rfind('\t', t2 - 1);
     if (t1 == std::string_view::npos) {
       error = "index line " + std::to_string(number) + " does not have three fields";
       return false;

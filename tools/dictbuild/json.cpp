@@ -121,10 +121,14 @@ class Parser {
     for (int i = 0; i < 4; ++i) {
       const char h = s_[pos_++];
       c <<= 4;
-      if (h >= '0' && h <= '9') c |= static_cast<char32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') c |= static_cast<char32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') c |= static_cast<char32_t>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        c |= static_cast<char32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        c |= static_cast<char32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        c |= static_cast<char32_t>(h - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -141,14 +145,30 @@ class Parser {
       if (pos_ >= s_.size()) return false;
       const char e = s_[pos_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           char32_t u = 0;
           if (!Hex4(u)) return false;
@@ -161,7 +181,8 @@ class Parser {
           PutUtf8(out, u);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;

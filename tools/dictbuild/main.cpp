@@ -31,21 +31,23 @@ void Usage() {
       stderr);
 }
 
-bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out, std::string& error) {
+bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out,
+                std::string& error) {
   // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
   for (const std::string& stem : {"freedict-" + name, name}) {
     const std::string index = dir + "/" + stem + ".index";
     const std::string dict = dir + "/" + stem + ".dict.dz";
     if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error);
   }
-  error = "missing source " + dir + "/freedict-" + name + ".index and .dict.dz (Debian package dict-freedict-" +
-          name + ")";
+  error = "missing source " + dir + "/freedict-" + name +
+          ".index and .dict.dz (Debian package dict-freedict-" + name + ")";
   return false;
 }
 
 std::string Share(long part, long whole) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  std::snprintf(buf, sizeof buf, "%.1f%%",
+                whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
   return buf;
 }
 
@@ -160,10 +162,14 @@ int main(int argc, char** argv) {
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool has_value = i + 1 < args.size();
-    if (args[i] == "--dictd-dir" && has_value) dictd_dir = args[++i];
-    else if (args[i] == "--cldr-dir" && has_value) cldr_dir = args[++i];
-    else if (args[i] == "--out" && has_value) out_dir = args[++i];
-    else return Usage(), 2;
+    if (args[i] == "--dictd-dir" && has_value)
+      dictd_dir = args[++i];
+    else if (args[i] == "--cldr-dir" && has_value)
+      cldr_dir = args[++i];
+    else if (args[i] == "--out" && has_value)
+      out_dir = args[++i];
+    else
+      return Usage(), 2;
   }
   return Build(dictd_dir, cldr_dir, out_dir);
 }

@@ -1,16 +1,15 @@
 #include "writer.h"
 
-#include <sqlite3.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <unordered_set>
-
 #include "data/schema.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
 #include "text/wordtext.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sqlite3.h>
+#include <unordered_set>
 
 namespace dictbuild {
 namespace {
@@ -96,9 +95,10 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error))
     return false;
   Stmt ins;
-  if (!Prepare(db.get(),
-               "INSERT INTO kaikki (ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6) VALUES (?,?,?,?,?,?,?)",
-               ins, error))
+  if (!Prepare(
+          db.get(),
+          "INSERT INTO kaikki (ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6) VALUES (?,?,?,?,?,?,?)",
+          ins, error))
     return false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
@@ -159,7 +159,8 @@ std::string Findable(const std::string& field, std::size_t lang) {
 
 std::vector<LicenceNote> SourceLicences() {
   return {
-      {"FreeDict dictionaries fin-eng, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, deu-rus, swe-rus "
+      {"FreeDict dictionaries fin-eng, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, deu-rus, "
+       "swe-rus "
        "(Debian packages dict-freedict-*), edition 2022.11.18",
        "Made automatically by WikDict (http://www.wikdict.com/, Karl Bartel) from Wiktionary "
        "(https://www.wiktionary.org/) data via DBnary, published by the FreeDict project "
@@ -279,8 +280,8 @@ bool RowsById(const std::string& dir, const std::vector<long>& ids, std::vector<
   Db db;
   if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
   Stmt get;
-  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki WHERE ID = ?", get,
-               error))
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki WHERE ID = ?",
+               get, error))
     return false;
   for (long id : ids) {
     sqlite3_bind_int64(get.get(), 1, id);

@@ -30,7 +30,7 @@ struct Figures {
   long five = 0;                        // fi, en, sv, de and ru all filled
   long six = 0;                         // all six filled
   long explanations = 0;
-  long long bytes = 0;                  // both files together
+  long long bytes = 0;  // both files together
 };
 
 // Reads the figures of the files in dir. A findable word is a decoded field,

@@ -19,15 +19,16 @@ TEST(Alignment, SwedishJoinsByDefinitionThenOverlapThenSingleSense) {
   Sources s;
   s.fin_eng = {Entry("käsi", "n", {{{"hand"}, "yläraajan kärkiosa"}, {{"arm"}, "koko yläraaja olkapäästä"}}),
                Entry("tyttö", "n", {{{"girl"}, "nuori nainen"}})};
-  s.fin_swe = {Entry("käsi", "n", {{{"arm"}, "koko yläraaja olkapäästä sormiin"}, {{"hand"}, "yläraajan kärkiosa"}}),
-               Entry("tyttö", "n", {{{"flicka"}, "aivan toinen teksti"}}),
-               Entry("kala", "n", {{{"fisk"}, "vedessä elävä"}})};
+  s.fin_swe = {
+      Entry("käsi", "n", {{{"arm"}, "koko yläraaja olkapäästä sormiin"}, {{"hand"}, "yläraajan kärkiosa"}}),
+      Entry("tyttö", "n", {{{"flicka"}, "aivan toinen teksti"}}),
+      Entry("kala", "n", {{{"fisk"}, "vedessä elävä"}})};
   const auto rows = AlignSources(s);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].word[kSv], "hand");   // identical definition
-  EXPECT_EQ(rows[1].word[kSv], "arm");    // overlapping definition
-  EXPECT_EQ(rows[2].word[kSv], "flicka"); // one sense on each side
-  EXPECT_EQ(rows[3].word[kFi], "kala");   // a row of its own
+  EXPECT_EQ(rows[0].word[kSv], "hand");    // identical definition
+  EXPECT_EQ(rows[1].word[kSv], "arm");     // overlapping definition
+  EXPECT_EQ(rows[2].word[kSv], "flicka");  // one sense on each side
+  EXPECT_EQ(rows[3].word[kFi], "kala");    // a row of its own
   EXPECT_EQ(rows[3].word[kSv], "fisk");
   EXPECT_EQ(rows[3].word[kEn], "");
 }
@@ -45,9 +46,11 @@ TEST(Alignment, TwoSensesWithoutAMatchingDefinitionStayApart) {
 
 TEST(Alignment, ReverseDictionaryFillsAGapWhenConfirmedOrTheOnlyCandidate) {
   Sources s;
-  s.fin_eng = {Entry("kala", "n", {{{"fish"}, "eläin"}}), Entry("kuusi", "n", {{{"spruce"}, "puu"}, {{"six"}, "luku"}})};
+  s.fin_eng = {Entry("kala", "n", {{{"fish"}, "eläin"}}),
+               Entry("kuusi", "n", {{{"spruce"}, "puu"}, {{"six"}, "luku"}})};
   s.fin_deu = {Entry("kala", "n", {{{"Fisch"}, "eläin"}})};
-  s.swe_fin = {Entry("fisk", "n", {{{"kala"}, "djur"}}, "ut"), Entry("gädda", "n", {{{"kala"}, "rovfisk"}}, "ut"),
+  s.swe_fin = {Entry("fisk", "n", {{{"kala"}, "djur"}}, "ut"),
+               Entry("gädda", "n", {{{"kala"}, "rovfisk"}}, "ut"),
                Entry("gran", "n", {{{"kuusi"}, "träd"}}, "ut")};
   s.deu_swe = {Entry("Fisch", "n", {{{"fisk"}, "Tier"}}, "masc")};
   const auto rows = AlignSources(s);
@@ -59,11 +62,14 @@ TEST(Alignment, ReverseDictionaryFillsAGapWhenConfirmedOrTheOnlyCandidate) {
 
 TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   Sources s;
-  s.fin_eng = {Entry("talo", "n", {{{"house"}, "rakennus"}}), Entry("paarma", "n", {{{"gadfly"}, "hyönteinen"}}),
+  s.fin_eng = {Entry("talo", "n", {{{"house"}, "rakennus"}}),
+               Entry("paarma", "n", {{{"gadfly"}, "hyönteinen"}}),
                Entry("jarru", "n", {{{"brake"}, "laite"}}), Entry("kuusi", "numeral", {{{"six"}, "luku"}})};
-  s.fin_swe = {Entry("talo", "n", {{{"hus"}, "rakennus"}}), Entry("paarma", "n", {{{"broms"}, "hyönteinen"}})};
-  s.fin_deu = {Entry("talo", "n", {{{"Haus"}, "rakennus"}}), Entry("paarma", "n", {{{"Bremse"}, "hyönteinen"}}),
-               Entry("jarru", "n", {{{"Bremse"}, "laite"}}), Entry("kuusi", "numeral", {{{"sechs"}, "luku"}})};
+  s.fin_swe = {Entry("talo", "n", {{{"hus"}, "rakennus"}}),
+               Entry("paarma", "n", {{{"broms"}, "hyönteinen"}})};
+  s.fin_deu = {
+      Entry("talo", "n", {{{"Haus"}, "rakennus"}}), Entry("paarma", "n", {{{"Bremse"}, "hyönteinen"}}),
+      Entry("jarru", "n", {{{"Bremse"}, "laite"}}), Entry("kuusi", "numeral", {{{"sechs"}, "luku"}})};
   s.deu_fin = {Entry("Bremse", "n", {{{"paarma"}, "Insekt"}, {{"jarru"}, "Vorrichtung"}}, "fem")};
   s.deu_rus = {Entry("Haus", "n", {{{"здание", "дом"}, "Gebäude"}}, "neut"),
                Entry("Bremse", "n", {{{"тормоз"}, "Vorrichtung"}, {{"слепень"}, "Insekt"}}, "fem"),
@@ -71,9 +77,9 @@ TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   s.swe_rus = {Entry("hus", "n", {{{"дом"}, "byggnad"}}, "neut"),
                Entry("broms", "n", {{{"тормоз"}, "anordning"}, {{"слепень"}, "insekt"}}, "ut")};
   const auto rows = AlignSources(s);
-  EXPECT_EQ(FindRow(rows, kFi, "talo")->word[kRu], "дом");       // the pivots agree
-  EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "слепень"); // the sense by its definition
-  EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "шесть");    // the only sense
+  EXPECT_EQ(FindRow(rows, kFi, "talo")->word[kRu], "дом");        // the pivots agree
+  EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "слепень");  // the sense by its definition
+  EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "шесть");     // the only sense
   EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "тормоз");
 
   s.deu_fin.clear();  // no definitions: a guess among Bremse's senses is not taken
@@ -110,7 +116,8 @@ TEST(Alignment, WordsTheColumnCannotHoldAreSkipped) {
   EXPECT_TRUE(FitsColumn("ёж", kRu));
   EXPECT_FALSE(FitsColumn("Straße", kRu));
   Sources s;
-  s.fin_eng = {Entry("Łódź", "pn", {{{"Lodz"}, "kaupunki"}}), Entry("kaupunki", "n", {{{"Łódź", "city"}, "x"}})};
+  s.fin_eng = {Entry("Łódź", "pn", {{{"Lodz"}, "kaupunki"}}),
+               Entry("kaupunki", "n", {{{"Łódź", "city"}, "x"}})};
   const auto rows = AlignSources(s);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].word[kEn], "city");

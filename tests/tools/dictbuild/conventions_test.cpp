@@ -1,9 +1,9 @@
 #include "conventions.h"
 
-#include <gtest/gtest.h>
-
 #include "text/codepage.h"
 #include "text/entrymarks.h"
+
+#include <gtest/gtest.h>
 
 namespace dictbuild {
 namespace {
@@ -13,8 +13,8 @@ TEST(RowConventions, SwedishDefiniteEndingsAndGermanGenderMarks) {
     const char* word;
     const char* gender;
     const char* ending;
-  } swedish[] = {{"flicka", "ut", " -n"}, {"bil", "ut", " -en"}, {"hus", "neut", " -et"},
-                 {"äpple", "neut", " -t"}, {"ö", "ut", " -n"},   {"hus", "masc", ""}};
+  } swedish[] = {{"flicka", "ut", " -n"},  {"bil", "ut", " -en"}, {"hus", "neut", " -et"},
+                 {"äpple", "neut", " -t"}, {"ö", "ut", " -n"},    {"hus", "masc", ""}};
   for (const auto& c : swedish)
     EXPECT_EQ(SwedishDefiniteEnding(c.word, c.gender), c.ending) << c.word << " " << c.gender;
   EXPECT_EQ(GermanGenderMark("masc"), " m");

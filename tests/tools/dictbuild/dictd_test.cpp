@@ -1,9 +1,8 @@
 #include "dictd.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "fixtures.h"
 
@@ -14,8 +13,14 @@ TEST(DictdIndex, Base64Numbers) {
   const struct {
     const char* text;
     std::optional<std::uint64_t> value;
-  } cases[] = {{"A", 0}, {"B", 1}, {"/", 63}, {"BA", 64}, {"R6yt", 4697261}, {"", std::nullopt},
-               {"a*", std::nullopt}, {"AAAAAAAAAAA", std::nullopt}};
+  } cases[] = {{"A", 0},
+               {"B", 1},
+               {"/", 63},
+               {"BA", 64},
+               {"R6yt", 4697261},
+               {"", std::nullopt},
+               {"a*", std::nullopt},
+               {"AAAAAAAAAAA", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(DecodeBase64Number(c.text), c.value) << c.text;
   for (std::uint64_t v : {0ull, 63ull, 64ull, 123456789ull})
     EXPECT_EQ(DecodeBase64Number(testing::Base64Number(v)), v) << v;

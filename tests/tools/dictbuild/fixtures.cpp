@@ -99,20 +99,23 @@ void WriteCldrWorld(const std::string& dir) {
   for (const Names& n : names) {
     const std::string loc = n.loc;
     write("cldr-annotations-full/annotations/" + loc + "/annotations.json",
-          std::string(R"({"annotations":{"annotations":{"\ud83c\udfe0":{"default":["x"],"tts":[")") + n.house +
-              R"("]},"🙂":{"tts":[")" + n.smile + R"("]}}}})");
+          std::string(R"({"annotations":{"annotations":{"\ud83c\udfe0":{"default":["x"],"tts":[")") +
+              n.house + R"("]},"🙂":{"tts":[")" + n.smile + R"("]}}}})");
     write("cldr-localenames-full/main/" + loc + "/languages.json",
           R"({"main":{")" + loc + R"(":{"localeDisplayNames":{"languages":{"fi":")" + n.finnish_language +
               R"(","fi-alt-x":"ignored"}}}}})");
     write("cldr-localenames-full/main/" + loc + "/territories.json",
           R"({"main":{")" + loc + R"(":{"localeDisplayNames":{"territories":{}}}}})");
-    write("cldr-dates-full/main/" + loc + "/ca-gregorian.json",
-          R"({"main":{")" + loc +
-              R"(":{"dates":{"calendars":{"gregorian":{"months":{"stand-alone":{"wide":{}}},"days":{"stand-alone":{"wide":{}}}}}}}}})");
-    write("cldr-units-full/main/" + loc + "/units.json", R"({"main":{")" + loc + R"(":{"units":{"long":{}}}}})");
+    write(
+        "cldr-dates-full/main/" + loc + "/ca-gregorian.json",
+        R"({"main":{")" + loc +
+            R"(":{"dates":{"calendars":{"gregorian":{"months":{"stand-alone":{"wide":{}}},"days":{"stand-alone":{"wide":{}}}}}}}}})");
+    write("cldr-units-full/main/" + loc + "/units.json",
+          R"({"main":{")" + loc + R"(":{"units":{"long":{}}}}})");
     write("cldr-rbnf/rbnf/" + loc + ".json",
-          std::string(R"({"rbnf":{"rbnf":{"SpelloutRules":{"%spellout-numbering":[["0","=%spellout-cardinal=;"]],)"
-                      R"("%spellout-cardinal":[["6",")") +
+          std::string(
+              R"({"rbnf":{"rbnf":{"SpelloutRules":{"%spellout-numbering":[["0","=%spellout-cardinal=;"]],)"
+              R"("%spellout-cardinal":[["6",")") +
               n.six + R"(;"],["21","x→→;"]]}}}})");
   }
 }

@@ -10,7 +10,8 @@ namespace dictbuild::testing {
 // Writes NAME.index and NAME.dict.dz (gzip) for entries given as text; each
 // entry is indexed under its headword and under every extra key listed with it.
 struct FixtureEntry {
-  FixtureEntry(std::string t, std::vector<std::string> keys = {}) : text(std::move(t)), extra_keys(std::move(keys)) {}
+  FixtureEntry(std::string t, std::vector<std::string> keys = {})
+      : text(std::move(t)), extra_keys(std::move(keys)) {}
   std::string text;
   std::vector<std::string> extra_keys;
 };

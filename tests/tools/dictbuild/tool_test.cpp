@@ -1,15 +1,15 @@
 // The whole builder on the fixture world: run as a process, files read back.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
+#include "text/codepage.h"
+#include "text/wordtext.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
+#include <sys/wait.h>
 
 #include "fixtures.h"
-#include "text/codepage.h"
-#include "text/wordtext.h"
 
 namespace dictbuild {
 namespace {
@@ -54,7 +54,8 @@ class BuilderTool : public ::testing::Test {
     sqlite3* db = nullptr;
     sqlite3_open_v2((root_ / "out" / "PRO.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
+    sqlite3_prepare_v2(db,
+                       "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
                        -1, &st, nullptr);
     int expected_id = 1;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -125,8 +126,8 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_NE(One(pro, "SELECT group_concat(teksti) FROM lisenssi").find("CC BY-SA 3.0"), std::string::npos);
 
   // Explanations under the entry's ID: part of speech, definition, the further translation.
-  const std::string talo_id = One(pro, "SELECT ID FROM kaikki WHERE kieli2 = '" +
-                                           text::CodesToUtf8(text::EncodeWord("house"), w) + "'");
+  const std::string talo_id = One(
+      pro, "SELECT ID FROM kaikki WHERE kieli2 = '" + text::CodesToUtf8(text::EncodeWord("house"), w) + "'");
   const fs::path expl = root_ / "out" / "SELITYs.MDB";
   EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + talo_id),
             "s. rakennus asumista varten\nen: home");
