@@ -107,8 +107,8 @@ TEST_F(Form1Test, LookupFillsTheFourListsInParallelWithOwnWordsMarked) {
   EXPECT_EQ(Rows(form->Lista(2)), (V{"my house %", "house", "building", "economy", "winter", "", "way %"}));
   EXPECT_EQ(Rows(form->Lista(3)), (V{"mitt hus %", "hus", "byggnad", "ekonomi", "vinter", "ek", "s\xE4tt %"}));
   EXPECT_EQ(Rows(form->Lista(4)).back(), "Weise %");
-  EXPECT_EQ(Rows(form->sort()), (V{"talo", "talo", "talo 2", "talous", "talvi", "tammi", "tapa"}));
-  EXPECT_EQ(Rows(form->IDlist()), (V{"100", "1", "2", "3", "4", "5", "101"}));
+  EXPECT_EQ(form->sort(), (V{"talo", "talo", "talo 2", "talous", "talvi", "tammi", "tapa"}));
+  EXPECT_EQ(form->IDlist(), (std::vector<std::int32_t>{100, 1, 2, 3, 4, 5, 101}));
   // The own word is the exact match: its translations carry the marker.
   EXPECT_EQ(state.CurrentEntryId, 100);
   EXPECT_EQ(Box(2), "my house %");
@@ -135,7 +135,7 @@ TEST_F(Form1Test, ExactMatchShowsTranslationsElseQuestionMarksAndEmptyExplanatio
 
   Type(1, "zzz");  // beyond the last entry of both tables
   EXPECT_EQ(form->Lista(1)->count(), 0);
-  EXPECT_EQ(form->sort()->count(), 0);
+  EXPECT_TRUE(form->sort().empty());
   EXPECT_EQ(Box(3), "?");
 
   Type(1, "tammi");  // an explanation row with an empty text
@@ -389,8 +389,6 @@ TEST_F(Form1Test, LayoutsAtTheirTwipsPositions) {
   form->showNormal();
   QTest::qWait(0);
   EXPECT_EQ(form->Lista(2)->geometry(), at(3960, 1080, 3375, 1080));
-  EXPECT_TRUE(form->sort()->isHidden());
-  EXPECT_TRUE(form->IDlist()->isHidden());
 }
 
 TEST_F(Form1Test, MenuCaptionsBeforeAndAfterStart) {

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace forms {
@@ -144,20 +146,11 @@ void Form1::createControls() {
   selitysruutu_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   selitysruutu_->setTabChangesFocus(true);
   SetBase(selitysruutu_, kWhite);
+  // The shown text is replaced wholesale by every lookup; an undo step would
+  // bring back another entry's explanation.
+  selitysruutu_->setUndoRedoEnabled(false);
   selitysruutu_->installEventFilter(this);
   PlaceTwips(selitysruutu_, 360, 4580, kExplanationWidth, kExplanationHeight);
-
-  // Never shown: they keep the rows of the last lookup beside the lists.
-  idList_ = new QListWidget(client_);
-  idList_->setObjectName(QStringLiteral("IDlist"));
-  PlaceTwips(idList_, 8040, 3600, 735, 1980);
-  idList_->setFocusPolicy(Qt::NoFocus);
-  idList_->hide();
-  sort_ = new QListWidget(client_);
-  sort_->setObjectName(QStringLiteral("sort"));
-  PlaceTwips(sort_, 7920, 900, 795, 1785);
-  sort_->setFocusPolicy(Qt::NoFocus);
-  sort_->hide();
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -311,16 +304,16 @@ void Form1::SetSanaCodes(int i, std::string_view codes) { sana_[i]->setText(ToWi
 void Form1::ClearResultRows() {
   filling_ = true;
   for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->clear();
-  sort_->clear();
-  idList_->clear();
+  sort_.clear();
+  idList_.clear();
   filling_ = false;
 }
 
 void Form1::LookUpWord(int p) {
   if (p < 1 || p > app::kPanelCount) return;
+  // The other word boxes are emptied and then given their texts within this
+  // call; only the final text is set, since nothing is drawn in between.
   ClearResultRows();
-  for (int i = 1; i <= app::kPanelCount; ++i)
-    if (i != p) sana_[i]->clear();
   state_.CurrentEntryId = 0;
 
   const std::string typed = SanaCodes(p);
@@ -335,15 +328,14 @@ void Form1::LookUpWord(int p) {
     result.wordBoxes.fill(std::string(lookup::kNoMatch));
 
   filling_ = true;
-  QStringList sortRows, ids;
   std::array<QStringList, app::kPanelCount> panelRows;
-  for (const lookup::ResultRow& row : result.rows) {
-    sortRows.append(ToWidgetText(row.sortText));
-    ids.append(QString::number(row.id));
+  sort_.reserve(result.rows.size());
+  idList_.reserve(result.rows.size());
+  for (lookup::ResultRow& row : result.rows) {
     for (int i = 0; i < app::kPanelCount; ++i) panelRows[i].append(ToWidgetText(row.panels[i]));
+    sort_.push_back(std::move(row.sortText));
+    idList_.push_back(row.id);
   }
-  sort_->addItems(sortRows);
-  idList_->addItems(ids);
   for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->addItems(panelRows[i - 1]);
   filling_ = false;
 
@@ -409,7 +401,10 @@ void Form1::ShowExplanation() {
     t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
     if (!t.NoMatch()) explanation = t.Field("selitys");
   }
-  selitysruutu_->setPlainText(ToWidgetText(explanation));
+  // Replacing the text through a cursor spares the document's full reset.
+  QTextCursor all(selitysruutu_->document());
+  all.select(QTextCursor::Document);
+  all.insertText(ToWidgetText(explanation));
 }
 
 bool Form1::MarkExplanationChanged(int key) {

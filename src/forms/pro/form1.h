@@ -1,5 +1,6 @@
 // The main window: four language panels (flag, word box, result list), the
-// explanation box, the hidden lists sort and IDlist, the timers and the menu.
+// explanation box, the lists sort and IDlist (kept in memory, never shown),
+// the timers and the menu.
 // Controls are built in code at their twips positions and keep the names the
 // program has always given them (object names "Sana1".."Sana4", "Lista1"..,
 // "Flag1"..; menu items by their item names).
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QMainWindow>
 
@@ -54,8 +56,10 @@ class Form1 : public QMainWindow {
   QLineEdit* Sana(int i) const { return sana_[i]; }
   QListWidget* Lista(int i) const { return lista_[i]; }
   QPlainTextEdit* selitysruutu() const { return selitysruutu_; }
-  QListWidget* sort() const { return sort_; }
-  QListWidget* IDlist() const { return idList_; }
+  // The hidden lists of the last lookup, parallel to the result lists: the
+  // searched panel's plain words in sort order, and the entry numbers.
+  const std::vector<std::string>& sort() const { return sort_; }
+  const std::vector<std::int32_t>& IDlist() const { return idList_; }
   QTimer* Timer1() const { return timer1_; }
   QTimer* Qtimer() const { return qtimer_; }
   // A menu item by its name ("Muokkaa", "listwords", "always", ...); null for an unknown name.
@@ -134,8 +138,8 @@ class Form1 : public QMainWindow {
   std::array<QListWidget*, app::kPanelCount + 1> lista_{};
   QWidget* client_ = nullptr;
   QPlainTextEdit* selitysruutu_ = nullptr;
-  QListWidget* sort_ = nullptr;
-  QListWidget* idList_ = nullptr;
+  std::vector<std::string> sort_;
+  std::vector<std::int32_t> idList_;
   QTimer* timer1_ = nullptr;
   QTimer* qtimer_ = nullptr;
 

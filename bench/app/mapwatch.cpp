@@ -1,0 +1,119 @@
+// Starts a program and reports, on standard output, the milliseconds from the
+// start to the moment a window of the given title is viewable on the X
+// display, and the program's resident memory a given time after the start.
+// The program is then ended with SIGTERM.
+//
+//   bench_mapwatch TITLE RSS_AFTER_MS PROGRAM [ARGS...]
+//   -> "mapped_ms=<ms> rss_kb=<kB>"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Named(Display* d, Window w, const char* title) {
+  char* name = nullptr;
+  bool same = false;
+  if (XFetchName(d, w, &name) && name) {
+    same = std::strcmp(name, title) == 0;
+    XFree(name);
+  }
+  return same;
+}
+
+// Whether a viewable window of that title lies anywhere under w.
+bool FindViewable(Display* d, Window w, const char* title) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  if (Named(d, w, title)) return true;
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+  bool found = false;
+  for (unsigned i = 0; i < n && !found; ++i) found = FindViewable(d, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+long ResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish while looked at
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s TITLE RSS_AFTER_MS PROGRAM [ARGS...]\n", argv[0]);
+    return 2;
+  }
+  const char* title = argv[1];
+  const int rssAfterMs = std::atoi(argv[2]);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "no display\n");
+    return 2;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+
+  const auto t0 = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[3], argv + 3);
+    _exit(127);
+  }
+
+  double mappedMs = -1;
+  while (mappedMs < 0) {
+    if (Clock::now() - t0 > std::chrono::seconds(20)) break;
+    if (!XPending(d)) {
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      poll(&p, 1, 100);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+      // A frame or a top-level window: watch the maps inside it too.
+      XSelectInput(d, e.xcreatewindow.window, SubstructureNotifyMask);
+    } else if (e.type == MapNotify) {
+      if (FindViewable(d, root, title))
+        mappedMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+  }
+
+  long rss = -1;
+  if (mappedMs >= 0) {
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(rssAfterMs));
+    rss = ResidentKb(pid);
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  XCloseDisplay(d);
+  if (mappedMs < 0) {
+    std::fprintf(stderr, "no window \"%s\" was mapped\n", title);
+    return 1;
+  }
+  std::printf("mapped_ms=%.1f rss_kb=%ld\n", mappedMs, rss);
+  return 0;
+}
