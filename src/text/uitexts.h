@@ -29,7 +29,7 @@ inline constexpr const char* kListLengthCaption = "&Listlängd: ";
 
 // Saving an explanation failed; the text stays in the box and is saved again later.
 inline constexpr const char* kExplanationNotSaved =
-    "Förklaringen kunde inte sparas. Texten finns kvar och sparas när du lämnar rutan nästa gång.";
+    "Förklaringen kunde inte sparas i SELITYs.MDB. Så länge rutan är gul är texten inte sparad.";
 
 // Menu captions after start.
 inline constexpr const char* kMenuEdit = "&Redigera";
