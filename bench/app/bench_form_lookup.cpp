@@ -11,13 +11,12 @@
 #include "text/entrymarks.h"
 #include "text/wordtext.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +48,8 @@ std::string Column(sqlite3_stmt* s, int c) {
 std::vector<std::string> PickWords(sqlite3* db) {
   std::vector<std::string> words;
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT kieli1 FROM kaikki WHERE rowid % (1 + (SELECT count(*) FROM kaikki) / ?1) = 0",
+  sqlite3_prepare_v2(db,
+                     "SELECT kieli1 FROM kaikki WHERE rowid % (1 + (SELECT count(*) FROM kaikki) / ?1) = 0",
                      -1, &s, nullptr);
   sqlite3_bind_int(s, 1, kWordCount);
   while (sqlite3_step(s) == SQLITE_ROW && words.size() < kWordCount) {
@@ -72,7 +72,8 @@ void TimeEachWord(benchmark::State& state, const std::vector<std::string>& words
       lookUp(words[i]);
       times[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
     state.SetIterationTime(times[times.size() / 2]);
   }
   state.counters["words"] = static_cast<double>(words.size());
@@ -88,8 +89,9 @@ struct Raw {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
     const char* tables[] = {"kaikki", "omat"};
     for (int t = 0; t < 2; ++t) {
-      const std::string sql = std::string("SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM ") + tables[t] +
-                              " WHERE kieli1 >= ?1 COLLATE NOCASE ORDER BY kieli1 COLLATE NOCASE, rowid LIMIT ?2";
+      const std::string sql =
+          std::string("SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM ") + tables[t] +
+          " WHERE kieli1 >= ?1 COLLATE NOCASE ORDER BY kieli1 COLLATE NOCASE, rowid LIMIT ?2";
       sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &walk[t], nullptr);
     }
     words = PickWords(db);
@@ -110,7 +112,8 @@ struct Raw {
     const std::string key = text::ToLower(typed);
     for (int t = 0; t < 2; ++t) {
       const bool own = t == 1;
-      const std::string utf8 = text::CodesToUtf8(own ? key : text::EncodeWord(key), text::CodePage::Western1252);
+      const std::string utf8 =
+          text::CodesToUtf8(own ? key : text::EncodeWord(key), text::CodePage::Western1252);
       sqlite3_bind_text(walk[t], 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
       sqlite3_bind_int(walk[t], 2, kListLength);
       while (sqlite3_step(walk[t]) == SQLITE_ROW) {
@@ -178,9 +181,24 @@ void BM_Form1LookUpWord(benchmark::State& state) {
   state.counters["rows"] = form.Lista(1)->count();
 }
 
-BENCHMARK(BM_RawSqlite)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_DataPart)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Form1LookUpWord)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_RawSqlite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_DataPart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_Form1LookUpWord)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

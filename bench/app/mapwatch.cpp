@@ -5,19 +5,19 @@
 //
 //   bench_mapwatch TITLE RSS_AFTER_MS PROGRAM [ARGS...]
 //   -> "mapped_ms=<ms> rss_kb=<kB>"
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <poll.h>
-#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -55,7 +55,9 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish while looked at
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}  // windows may vanish while looked at
 
 }  // namespace
 

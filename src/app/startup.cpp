@@ -74,7 +74,8 @@ StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& mes
   state.qtDest = designed.qtDest;
   state.OnTop = designed.OnTop;
   if (state.OnTop == -1) {
-    platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+    platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
     form.MenuItem("always")->setChecked(true);
   }
   for (int i = 1; i <= kPanelCount; ++i) {
@@ -92,10 +93,10 @@ StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& mes
   // left of the centre once it has its real size.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect s = screen ? screen->geometry() : QRect(0, 0, 640, 480);
-  const int left = static_cast<int>(
-      std::lround(platform::PixelsToTwipsX(s.width()) / 2.0 - forms::kDesignWidth / 2.0));
-  const int top = static_cast<int>(
-      std::lround(platform::PixelsToTwipsY(s.height()) / 2.0 - forms::kDesignHeight / 2.0));
+  const int left =
+      static_cast<int>(std::lround(platform::PixelsToTwipsX(s.width()) / 2.0 - forms::kDesignWidth / 2.0));
+  const int top =
+      static_cast<int>(std::lround(platform::PixelsToTwipsY(s.height()) / 2.0 - forms::kDesignHeight / 2.0));
   platform::SetOuterGeometry(&form, left, top, forms::kStartWidth, forms::kDesignHeight);
 
   // 7. The icon timer.
@@ -116,8 +117,9 @@ StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& mes
   // 10. The explanations, if they open; they decide the window's height.
   const bool explanations = data::OpenExplanations(state.dbs);
   form.SetExplanationsAvailable(explanations);
-  platform::SetOuterGeometry(&form, left, top, forms::kStartWidth,
-                             explanations ? forms::kHeightWithExplanations : forms::kHeightWithoutExplanations);
+  platform::SetOuterGeometry(
+      &form, left, top, forms::kStartWidth,
+      explanations ? forms::kHeightWithExplanations : forms::kHeightWithoutExplanations);
 
   // 11. Shown; the activation puts the focus into Sana(1).
   form.showNormal();

@@ -3,13 +3,13 @@
 // let main() (or a test) decide what ending means.
 #pragma once
 
-#include <functional>
-
 #include "app/state.h"
 #include "forms/pro/form1.h"
 #include "platform/messages.h"
 #include "platform/qt/single_instance.h"
 #include "settings/settings.h"
+
+#include <functional>
 
 namespace app {
 

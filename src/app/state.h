@@ -5,11 +5,11 @@
 // Panel-indexed arrays keep element 0 unused so that panel i is element i.
 #pragma once
 
+#include "data/dictionary.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "data/dictionary.h"
 
 namespace app {
 

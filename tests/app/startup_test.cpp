@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include "../forms/fixture.h"
 #include "forms/pro/pictures.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/outer_geometry.h"
@@ -8,8 +7,6 @@
 #include "platform/qt/window_pos.h"
 #include "platform/recording_messages.h"
 #include "text/uitexts.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -22,7 +19,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+
+#include "../forms/fixture.h"
 
 namespace {
 
@@ -182,8 +182,8 @@ TEST_F(StartupTest, FrameCloseWritesTheSettingsAndExitDoesNot) {
   form.close();
   EXPECT_EQ(ends, (std::vector<int>{0, 0}));
   const std::string written = ReadFile(dir.File("GLOSSA.INI"));
-  for (const char* line : {"ListLength=30", "Language1=1", "Language2=5", "OnTop=-1", "qtSource=1", "qtDest=2",
-                           "CyrFontName=Zarya"})
+  for (const char* line : {"ListLength=30", "Language1=1", "Language2=5", "OnTop=-1", "qtSource=1",
+                           "qtDest=2", "CyrFontName=Zarya"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }
 

@@ -1,13 +1,10 @@
 #include "forms/pro/form1.h"
 
-#include "fixture.h"
 #include "forms/pro/pictures.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/recording_messages.h"
 #include "text/uitexts.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
@@ -17,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <gtest/gtest.h>
 #include <memory>
+
+#include "fixture.h"
 
 namespace {
 
@@ -65,9 +65,7 @@ class Form1Test : public testing::Test {
     return rows;
   }
   std::string Explanation() const { return Codes(form->selitysruutu()->toPlainText()); }
-  bool Yellow() const {
-    return form->selitysruutu()->palette().color(QPalette::Base) == QColor(255, 255, 0);
-  }
+  bool Yellow() const { return form->selitysruutu()->palette().color(QPalette::Base) == QColor(255, 255, 0); }
 
   void Type(int panel, const std::string& codes) {
     form->Sana(panel)->setText(forms::Form1::ToWidgetText(codes));
@@ -105,7 +103,8 @@ TEST_F(Form1Test, LookupFillsTheFourListsInParallelWithOwnWordsMarked) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Rows(form->Lista(1)), (V{"talo %", "talo", "talo 2", "talous", "talvi", "tammi", "tapa %"}));
   EXPECT_EQ(Rows(form->Lista(2)), (V{"my house %", "house", "building", "economy", "winter", "", "way %"}));
-  EXPECT_EQ(Rows(form->Lista(3)), (V{"mitt hus %", "hus", "byggnad", "ekonomi", "vinter", "ek", "s\xE4tt %"}));
+  EXPECT_EQ(Rows(form->Lista(3)),
+            (V{"mitt hus %", "hus", "byggnad", "ekonomi", "vinter", "ek", "s\xE4tt %"}));
   EXPECT_EQ(Rows(form->Lista(4)).back(), "Weise %");
   EXPECT_EQ(form->sort(), (V{"talo", "talo", "talo 2", "talous", "talvi", "tammi", "tapa"}));
   EXPECT_EQ(form->IDlist(), (std::vector<std::int32_t>{100, 1, 2, 3, 4, 5, 101}));
@@ -438,15 +437,24 @@ TEST(Pictures, FlagsOnTheirBlueMargin) {
     QPoint at;
     QColor colour;
   } cases[] = {
-      {1, {5, 5}, Qt::white},          {1, {17, 5}, QColor(0, 0, 255)},    {3, {5, 5}, QColor(0, 0, 255)},
-      {3, {17, 5}, QColor(255, 255, 0)}, {4, {25, 4}, Qt::black},        {4, {25, 14}, QColor(255, 0, 0)},
-      {4, {25, 24}, QColor(255, 255, 0)}, {5, {25, 4}, QColor(0, 0, 255)}, {5, {25, 24}, Qt::white},
-      {6, {25, 4}, Qt::white},         {6, {25, 14}, QColor(0, 0, 255)}, {6, {25, 24}, QColor(255, 0, 0)},
+      {1, {5, 5}, Qt::white},
+      {1, {17, 5}, QColor(0, 0, 255)},
+      {3, {5, 5}, QColor(0, 0, 255)},
+      {3, {17, 5}, QColor(255, 255, 0)},
+      {4, {25, 4}, Qt::black},
+      {4, {25, 14}, QColor(255, 0, 0)},
+      {4, {25, 24}, QColor(255, 255, 0)},
+      {5, {25, 4}, QColor(0, 0, 255)},
+      {5, {25, 24}, Qt::white},
+      {6, {25, 4}, Qt::white},
+      {6, {25, 14}, QColor(0, 0, 255)},
+      {6, {25, 24}, QColor(255, 0, 0)},
       {2, {25, 14}, QColor(255, 0, 0)},
   };
   for (const Case& c : cases) {
     const QImage img = forms::FlagPicture(c.language).toImage();
-    EXPECT_EQ(img.pixelColor(c.at), c.colour) << "language " << c.language << " at " << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(img.pixelColor(c.at), c.colour)
+        << "language " << c.language << " at " << c.at.x() << "," << c.at.y();
   }
   for (int language = 1; language <= 6; ++language) {
     const QImage img = forms::FlagPicture(language).toImage();

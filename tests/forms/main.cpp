@@ -1,13 +1,13 @@
 // Widget tests run under Qt's offscreen platform with a private runtime
 // folder, unless the caller chose a platform itself.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -36,14 +36,20 @@ constexpr int kExplanationWidth = 6975;
 constexpr int kExplanationHeight = 525;
 constexpr int kExplanationGap = 380;  // from the bottom of Lista(3) to the explanation box
 
-int PxX(int twips) { return platform::TwipsToPixelsX(twips); }
-int PxY(int twips) { return platform::TwipsToPixelsY(twips); }
+int PxX(int twips) {
+  return platform::TwipsToPixelsX(twips);
+}
+int PxY(int twips) {
+  return platform::TwipsToPixelsY(twips);
+}
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(PxX(left), PxY(top), PxX(width), PxY(height));
 }
 
-QString Utf8(const char* s) { return QString::fromUtf8(s); }
+QString Utf8(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 QFont PanelFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -58,7 +64,9 @@ void SetBase(QWidget* w, const QColor& base) {
   w->setPalette(pal);
 }
 
-QString Panel(const char* control, int i) { return QString::fromUtf8(control) + QString::number(i); }
+QString Panel(const char* control, int i) {
+  return QString::fromUtf8(control) + QString::number(i);
+}
 
 // Whether a key press produces a character, as the box's character handling
 // sees it: printable text, Backspace, Enter, and Ctrl with a letter (the
@@ -230,17 +238,17 @@ void Form1::SetFlagPicture(int i, int language) {
 void Form1::SetMenuCaptions() {
   namespace ui = text::ui;
   const std::pair<const char*, const char*> captions[] = {
-      {"Muokkaa", ui::kMenuEdit},     {"Kopioi", ui::kMenuCopy},     {"Liitä", ui::kMenuPaste},
-      {"options", ui::kMenuOptions},  {"always", ui::kMenuAlways},   {"cyrfont", ui::kMenuCyrFont},
-      {"cyrchar", ui::kMenuCyrChar},  {"Sulje", ui::kMenuExit},      {"SelLang", ui::kMenuSelLang},
+      {"Muokkaa", ui::kMenuEdit},      {"Kopioi", ui::kMenuCopy},    {"Liitä", ui::kMenuPaste},
+      {"options", ui::kMenuOptions},   {"always", ui::kMenuAlways},  {"cyrfont", ui::kMenuCyrFont},
+      {"cyrchar", ui::kMenuCyrChar},   {"Sulje", ui::kMenuExit},     {"SelLang", ui::kMenuSelLang},
       {"Activate", ui::kMenuActivate}, {"lang", ui::kMenuLanguages}, {"Tietoja", ui::kMenuAbout},
   };
   for (const auto& [name, caption] : captions) MenuItem(name)->setText(Utf8(caption));
   MenuItem("listwords")->setText(Utf8(ui::kListLengthCaption) + QString::number(state_.ListLength));
 }
 
-void Form1::PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft, int flagTop,
-                       int width, int listHeight) {
+void Form1::PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft,
+                       int flagTop, int width, int listHeight) {
   PlaceTwips(sana_[i], sanaLeft, sanaTop, width, kSanaHeight);
   PlaceTwips(lista_[i], listaLeft, listaTop, width, listHeight);
   PlaceTwips(flag_[i], flagLeft, flagTop, kFlagWidth, kFlagHeight);
@@ -297,9 +305,13 @@ std::string Form1::FromWidgetText(const QString& text) {
                            text::CodePage::Western1252);
 }
 
-std::string Form1::SanaCodes(int i) const { return FromWidgetText(sana_[i]->text()); }
+std::string Form1::SanaCodes(int i) const {
+  return FromWidgetText(sana_[i]->text());
+}
 
-void Form1::SetSanaCodes(int i, std::string_view codes) { sana_[i]->setText(ToWidgetText(codes)); }
+void Form1::SetSanaCodes(int i, std::string_view codes) {
+  sana_[i]->setText(ToWidgetText(codes));
+}
 
 void Form1::ClearResultRows() {
   filling_ = true;
@@ -373,7 +385,8 @@ void Form1::SetListLength() {
   const std::optional<std::string> answer =
       dialogs_.InputBox(this, text::ui::kListLengthPrompt, text::ui::kTitle, text::ui::kListLengthDefault);
   if (!answer) return;
-  const lookup::ListLengthAnswer read = lookup::ReadListLength(text::Utf8ToCodes(*answer, text::CodePage::Western1252));
+  const lookup::ListLengthAnswer read =
+      lookup::ReadListLength(text::Utf8ToCodes(*answer, text::CodePage::Western1252));
   switch (read.outcome) {
     case lookup::ListLengthAnswer::Outcome::Unchanged:
       return;
@@ -506,7 +519,9 @@ void Form1::onListaRowChanged(int i) {
   SelectRow(i);
 }
 
-void Form1::onListaDoubleClick(int i) { PickRow(i); }
+void Form1::onListaDoubleClick(int i) {
+  PickRow(i);
+}
 
 void Form1::onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow) {
   if (ProducesCharacter(event)) {

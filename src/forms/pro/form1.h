@@ -10,18 +10,18 @@
 // handlers below, so that tests can drive them without ending the process.
 #pragma once
 
+#include "app/state.h"
+#include "platform/messages.h"
+#include "platform/qt/dialogs.h"
+
+#include <QMainWindow>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QMainWindow>
-
-#include "app/state.h"
-#include "platform/messages.h"
-#include "platform/qt/dialogs.h"
 
 class QAction;
 class QLabel;

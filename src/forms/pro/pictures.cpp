@@ -73,13 +73,27 @@ QPixmap FlagPicture(int language) {
   p.fillRect(0, 0, 76, 48, kBlue);
   p.fillRect(0, 0, 51, 29, kBlack);  // the outline; the field covers its inside
   switch (language) {
-    case 1: NordicCross(p, kWhite, kBlue); break;
-    case 2: UnionFlag(p); break;
-    case 3: NordicCross(p, kBlue, kYellow); break;
-    case 4: Stripes(p, kBlack, kRed, kYellow); break;
-    case 5: Stripes(p, kBlue, kBlack, kWhite); break;
-    case 6: Stripes(p, kWhite, kBlue, kRed); break;
-    default: p.fillRect(0, 0, 76, 48, kBlue); break;
+    case 1:
+      NordicCross(p, kWhite, kBlue);
+      break;
+    case 2:
+      UnionFlag(p);
+      break;
+    case 3:
+      NordicCross(p, kBlue, kYellow);
+      break;
+    case 4:
+      Stripes(p, kBlack, kRed, kYellow);
+      break;
+    case 5:
+      Stripes(p, kBlue, kBlack, kWhite);
+      break;
+    case 6:
+      Stripes(p, kWhite, kBlue, kRed);
+      break;
+    default:
+      p.fillRect(0, 0, 76, 48, kBlue);
+      break;
   }
   return pm;
 }
