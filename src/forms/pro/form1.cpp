@@ -402,7 +402,6 @@ void Form1::SetListLength() {
 }
 
 void Form1::SetExplanationsAvailable(bool available) {
-  explanationsAvailable_ = available;
   selitysruutu_->setVisible(available);
 }
 

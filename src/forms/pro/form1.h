@@ -144,7 +144,6 @@ class Form1 : public QMainWindow {
   QTimer* qtimer_ = nullptr;
 
   bool explanationChanged_ = false;
-  bool explanationsAvailable_ = false;
   bool saving_ = false;
   // True while the lookup empties and fills the lists: no row is selected then.
   bool filling_ = false;
