@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace data {
@@ -24,10 +26,14 @@ namespace {
 // with SQLITE_BUSY. Short: everything runs on the user-interface thread.
 constexpr int kBusyTimeoutMs = 500;
 
-// Rows read by a seek, and by each further read of the walk. The lookup reads
-// ListLength (10 by default) rows after a seek and never more than 200.
-constexpr int kFirstBatch = 24;
-constexpr int kNextBatch = 200;
+// Every row read costs a visit to the table, so a seek reads about as many
+// rows as the last two walks on the table needed (a lookup walks ListLength
+// rows, 10 by default and at most 200; a row selection none), and a walk
+// that goes further reads on in growing batches.
+constexpr int kMinBatch = 1;
+constexpr int kMaxBatch = 200;
+constexpr int kFirstGuess = 11;  // before any walk: ListLength 10, and the row after
+constexpr int kMinNextBatch = 16;
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -103,7 +109,7 @@ struct Cell {
         break;
       case SQLITE_FLOAT:
         d = sqlite3_column_double(st, col);
-        i = sqlite3_column_int64(st, col);
+        i = static_cast<std::int64_t>(d);
         s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                  static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
         break;
@@ -117,7 +123,6 @@ struct Cell {
         } else {
           s.clear();
         }
-        i = sqlite3_column_int64(st, col);
         break;
       }
       default:
@@ -210,23 +215,27 @@ class SqliteTable final : public Table {
     if (current_ < 0) return SeekFailed();
     const Index& ix = indexes_[static_cast<std::size_t>(current_)];
     const std::string utf8 = text::CodesToUtf8(key, columns_[static_cast<std::size_t>(ix.column)].page);
-    SeekBound(op, [&](sqlite3_stmt* s) {
+    SeekBound(op, Key(utf8), [&](sqlite3_stmt* s) {
       return sqlite3_bind_text(s, 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     });
   }
 
   void Seek(SeekOp op, std::int64_t key) override {
     if (current_ < 0) return SeekFailed();
-    SeekBound(op, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 1, key); });
+    SeekBound(op, Key(key), [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 1, key); });
   }
 
   bool NoMatch() const override { return noMatch_; }
 
   void MoveNext() override {
     if (!onRow_) return;
-    if (++pos_ < rows_) return;
+    if (++pos_ < rows_) {
+      ++walked_;
+      return;
+    }
     onRow_ = false;
     if (!more_ || current_ < 0) return;
+    ++walked_;
     Index& ix = indexes_[static_cast<std::size_t>(current_)];
     if (!ix.next) {
       const std::string k = KeyExpr(ix);
@@ -240,8 +249,9 @@ class SqliteTable final : public Table {
     // The batch is about to be overwritten: bind copies of the last key.
     cells_[last].Bind(s, 1);
     sqlite3_bind_int64(s, 2, rowids_[rows_ - 1]);
-    sqlite3_bind_int(s, 3, kNextBatch);
-    Fetch(s, kNextBatch, false);
+    const int batch = std::clamp(static_cast<int>(walked_), kMinNextBatch, kMaxBatch);
+    sqlite3_bind_int(s, 3, batch);
+    Fetch(s, batch, false);
     onRow_ = rows_ > 0;
   }
 
@@ -269,7 +279,15 @@ class SqliteTable final : public Table {
     const int col = ColumnOf(name);
     if (!onRow_ || col < 0) return 0;
     const Cell& c = cells_[pos_ * width_ + static_cast<std::size_t>(col)];
-    return c.type == SQLITE_NULL ? 0 : c.i;
+    switch (c.type) {
+      case SQLITE_INTEGER:
+      case SQLITE_FLOAT:
+        return c.i;
+      case SQLITE_TEXT:
+        return std::strtoll(c.s.c_str(), nullptr, 10);
+      default:
+        return 0;
+    }
   }
 
   void AddNew() override {
@@ -333,11 +351,13 @@ class SqliteTable final : public Table {
                     cells_.begin() + static_cast<std::ptrdiff_t>(r * width_));
     }
     pendingMode_ = Pending::None;
+    missed_ = false;  // the kept rows may no longer be those a seek would find
     return SQLITE_OK;
   }
 
  private:
   enum class Pending { None, Add, Edit };
+  using Key = std::variant<std::monostate, std::string, std::int64_t>;
 
   std::string KeyExpr(const Index& ix) const {
     return Quote(columns_[static_cast<std::size_t>(ix.column)].name) + " COLLATE " + Quote(ix.collation);
@@ -360,8 +380,18 @@ class SqliteTable final : public Table {
   }
 
   void ClearRows() {
+    EndWalk();
     rows_ = pos_ = 0;
     onRow_ = more_ = false;
+    missed_ = false;
+  }
+
+  // Remembers how many rows the walk after the last seek reached.
+  void EndWalk() {
+    if (walked_ == 0) return;
+    recent_[1] = recent_[0];
+    recent_[0] = walked_;
+    walked_ = 0;
   }
 
   void SeekFailed() {
@@ -369,8 +399,18 @@ class SqliteTable final : public Table {
     noMatch_ = true;
   }
 
-  template <typename BindKey>
-  void SeekBound(SeekOp op, BindKey bindKey) {
+  template <typename Key, typename BindKey>
+  void SeekBound(SeekOp op, const Key& key, BindKey bindKey) {
+    // A ">" seek right after an "=" seek that missed with the same key finds
+    // the rows that seek read: with no row equal to the key, ">=" is ">".
+    if (op == SeekOp::Greater && missed_ && rows_ > 0 && missedKey_ == key) {
+      missed_ = false;
+      noMatch_ = false;
+      onRow_ = true;
+      pos_ = 0;
+      walked_ = 1;
+      return;
+    }
     ClearRows();
     noMatch_ = true;
     Index& ix = indexes_[static_cast<std::size_t>(current_)];
@@ -384,11 +424,18 @@ class SqliteTable final : public Table {
     }
     sqlite3_stmt* s = st.get();
     if (bindKey(s) != SQLITE_OK) return;
-    sqlite3_bind_int(s, 2, kFirstBatch);
-    Fetch(s, kFirstBatch, op == SeekOp::Equal);
-    if (rows_ == 0 || (op == SeekOp::Equal && !firstEqual_)) return ClearRows();
+    const int batch = std::clamp(static_cast<int>(std::max(recent_[0], recent_[1])), kMinBatch, kMaxBatch);
+    sqlite3_bind_int(s, 2, batch);
+    Fetch(s, batch, op == SeekOp::Equal);
+    if (rows_ == 0) return;
+    if (op == SeekOp::Equal && !firstEqual_) {
+      missed_ = true;
+      missedKey_ = key;
+      return;
+    }
     noMatch_ = false;
     onRow_ = true;
+    walked_ = 1;
   }
 
   // Reads up to limit rows into the batch and resets the statement, which
@@ -417,14 +464,18 @@ class SqliteTable final : public Table {
         sql = "INSERT INTO " + Quote(name_) + " (";
         std::string values;
         for (std::size_t k = 0; k < width_; ++k) {
-          sql += (k ? ", " : "") + Quote(columns_[k].name);
-          values += (k ? ", ?" : "?") + std::to_string(k + 1);
+          sql += k ? ", " : "";
+          sql += Quote(columns_[k].name);
+          values += k ? ", ?" : "?";
+          values += std::to_string(k + 1);
         }
         sql += ") VALUES (" + values + ")";
       } else {
         sql = "UPDATE " + Quote(name_) + " SET ";
-        for (std::size_t k = 0; k < width_; ++k)
-          sql += (k ? ", " : "") + Quote(columns_[k].name) + " = ?" + std::to_string(k + 1);
+        for (std::size_t k = 0; k < width_; ++k) {
+          sql += k ? ", " : "";
+          sql += Quote(columns_[k].name) + " = ?" + std::to_string(k + 1);
+        }
         sql += " WHERE rowid = ?" + std::to_string(width_ + 1);
       }
       st = Prepare(db_, sql);
@@ -450,6 +501,12 @@ class SqliteTable final : public Table {
   bool more_ = false;  // the batch was full, so the walk may go on
   bool noMatch_ = true;
   bool firstEqual_ = false;
+  // After an "=" seek that missed: its key, and its rows kept for a ">" seek.
+  bool missed_ = false;
+  Key missedKey_;
+  // Rows reached by the walk since the last seek, and by the two walks before.
+  std::size_t walked_ = 0;
+  std::size_t recent_[2] = {kFirstGuess, kFirstGuess};
 
   Pending pendingMode_ = Pending::None;
   std::vector<Cell> pending_;

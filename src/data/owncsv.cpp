@@ -165,7 +165,10 @@ Stmt Prepare(sqlite3* db, const std::string& sql) {
 
 std::string SelectList() {
   std::string list;
-  for (std::size_t k = 0; k < kFieldCount; ++k) list += (k ? ", " : "") + ColumnName(k);
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    list += k ? ", " : "";
+    list += ColumnName(k);
+  }
   return list;
 }
 
@@ -177,7 +180,10 @@ std::string OpenError(const std::string& dbPath, int error) {
 
 std::string WriteOwnCsv(const std::vector<OwnRow>& rows) {
   std::string out;
-  for (std::size_t k = 0; k < kFieldCount; ++k) out += (k ? "," : "") + ColumnName(k);
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    out += k ? "," : "";
+    out += ColumnName(k);
+  }
   out += "\r\n";
   for (const OwnRow& row : rows) {
     if (row.id) out += std::to_string(*row.id);
@@ -326,7 +332,10 @@ OwnResult ImportOwnWords(const std::string& dbPath, std::string_view content, Im
   }
 
   std::string placeholders;
-  for (std::size_t k = 0; k < kFieldCount; ++k) placeholders += (k ? ", ?" : "?") + std::to_string(k + 1);
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    placeholders += k ? ", ?" : "?";
+    placeholders += std::to_string(k + 1);
+  }
   Stmt insert = Prepare(h, "INSERT INTO omat (" + SelectList() + ") VALUES (" + placeholders + ")");
   if (!insert) return EngineFailure(h, "cannot write omat");
   if (sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -91,6 +91,27 @@ TEST_F(WordTableTest, SeekAndWalkOnTheWordIndexIgnoreCaseAndKeepTiesInRowidOrder
   }
 }
 
+TEST_F(WordTableTest, AGreaterSeekAfterAMissFindsTheRowsAsTheyAreNow) {
+  ASSERT_TRUE(table_->SetIndex("Kieli1"));
+  table_->Seek(SeekOp::Equal, "b");
+  ASSERT_TRUE(table_->NoMatch());
+  EXPECT_EQ(table_->Field("kieli1"), "");
+  table_->Seek(SeekOp::Greater, "b");
+  EXPECT_EQ(Walk(*table_), (std::vector<int>{20, 40, 10, 60, 30}));
+
+  table_->Seek(SeekOp::Equal, "b");
+  table_->Seek(SeekOp::Greater, "c");
+  EXPECT_EQ(Walk(*table_), (std::vector<int>{60, 30}));
+
+  table_->Seek(SeekOp::Equal, "b");
+  table_->AddNew();
+  table_->SetField("ID", std::int64_t{80});
+  table_->SetField("kieli1", "bb");
+  ASSERT_EQ(table_->Update(), SQLITE_OK);
+  table_->Seek(SeekOp::Greater, "b");
+  EXPECT_EQ(Walk(*table_), (std::vector<int>{80, 20, 40, 10, 60, 30}));
+}
+
 TEST_F(WordTableTest, SeekAndWalkOnTheIntegerIndex) {
   ASSERT_TRUE(table_->SetIndex("ID"));
   table_->Seek(SeekOp::Equal, std::int64_t{30});
@@ -165,6 +186,12 @@ TEST(DatabaseTest, AWalkCrossesReadBatchesInOrder) {
   ASSERT_TRUE(omat->SetIndex("kieli1"));
   omat->Seek(SeekOp::Greater, "");
   EXPECT_EQ(Walk(*omat), expected);
+  // Walks of changing lengths, so that each seek reads a different amount.
+  for (std::size_t n : {1u, 60u, 3u, 250u, 7u, 1u, 1u, 699u}) {
+    omat->Seek(SeekOp::Greater, "");
+    EXPECT_EQ(Walk(*omat, n), std::vector<int>(expected.begin(), expected.begin() + static_cast<long>(n)))
+        << n;
+  }
   omat->Seek(SeekOp::Equal, "same");
   std::vector<int> same = Walk(*omat);
   ASSERT_EQ(same.size(), 500u);
