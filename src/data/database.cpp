@@ -519,10 +519,15 @@ class SqliteTable final : public Table {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode, int& error) {
   error = SQLITE_OK;
-  // This SQLite reads names starting with "file:" as URIs, whose query could
-  // change how the file is opened; a "./" prefix keeps such a name a plain
-  // path.
-  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  // SQLite reads some names specially: "" and ":memory:" as new private
+  // databases, "file:..." as a URI whose query could change how the file is
+  // opened. A "./" before every relative path keeps each name a plain path; a
+  // NUL would cut the name short.
+  if (path.find('\0') != std::string::npos) {
+    error = SQLITE_CANTOPEN;
+    return nullptr;
+  }
+  const std::string name = path.empty() || path[0] != '/' ? "./" + path : path;
   int flags = (mode == OpenMode::SharedReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
               SQLITE_OPEN_NOMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE

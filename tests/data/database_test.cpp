@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -160,6 +161,25 @@ TEST_F(WordTableTest, FieldsReadByNameWithNullsAndUnknownNamesEmpty) {
   EXPECT_TRUE(table_->Eof());
   EXPECT_EQ(table_->Field("ID"), "");
   EXPECT_EQ(table_->IntField("ID"), 0);
+}
+
+TEST(DatabaseTest, NamesThatSQLiteReadsSpeciallyAreOnlyPaths) {
+  fixture::TempDir dir;
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const std::string& name :
+       std::vector<std::string>{"", ":memory:", "file:PRO.MDB?mode=memory", std::string("PRO.MDB\0x", 9)}) {
+    for (OpenMode mode : {OpenMode::SharedReadWrite, OpenMode::ExclusiveReadOnly}) {
+      int error = 0;
+      EXPECT_FALSE(Database::Open(name, mode, error)) << name;
+      EXPECT_NE(error, SQLITE_OK) << name;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  // A file whose name looks like a URI is opened as that file.
+  fixture::MakeDictionary("./file:PRO.MDB");
+  EXPECT_TRUE(OpenOrFail("file:PRO.MDB"));
+  std::filesystem::current_path(old);
 }
 
 TEST(DatabaseTest, AWalkCrossesReadBatchesInOrder) {
