@@ -109,7 +109,8 @@ struct Cell {
         break;
       case SQLITE_FLOAT:
         d = sqlite3_column_double(st, col);
-        i = static_cast<std::int64_t>(d);
+        // Out of range (or NaN) the cast would be undefined.
+        i = d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
         s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                  static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
         break;
