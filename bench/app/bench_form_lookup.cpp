@@ -181,6 +181,71 @@ void BM_Form1LookUpWord(benchmark::State& state) {
   state.counters["rows"] = form.Lista(1)->count();
 }
 
+// The three side by side: for every word the raw statements, the data part
+// and the window, in turn (the order rotates from word to word), so that a
+// busy machine weighs on all three alike. Counters: the medians per lookup
+// in microseconds and their ratios to the raw statements.
+void BM_SideBySide(benchmark::State& state) {
+  Raw& raw = TheRaw();
+  if (raw.words.empty()) return state.SkipWithError("no data/PRO.MDB");
+  data::Dictionaries dbs;
+  app::State program;
+  if (!data::OpenDictionaryFile(dbs, (kDataDir / "PRO.MDB").string()) ||
+      !data::OpenDictionaryFile(program.dbs, (kDataDir / "PRO.MDB").string()))
+    return state.SkipWithError("PRO.MDB does not open");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(kDataDir);
+  const bool explanations = data::OpenExplanations(program.dbs);
+  std::filesystem::current_path(previous);
+  platform::RecordingMessages messages;
+  NoDialogs dialogs;
+  forms::Form1 form(program, messages, dialogs);
+  form.SetExplanationsAvailable(explanations);
+  form.show();
+  QApplication::processEvents();
+  const lookup::PanelLanguages langs{1, 2, 3, 4};
+
+  const std::size_t n = raw.words.size();
+  std::vector<double> times[3];
+  for (auto& t : times) t.reserve(n * 8);
+  for (auto _ : state) {
+    const std::size_t first = times[2].size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& w = raw.words[i];
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t which = (i + k) % 3;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (which == 0) {
+          raw.LookUp(w);
+        } else if (which == 1) {
+          auto r = lookup::LookUpWord(*dbs.kaikki, *dbs.omat, langs, 1, w, kListLength);
+          benchmark::DoNotOptimize(r);
+        } else {
+          form.Sana(1)->setText(forms::Form1::ToWidgetText(w));
+          form.LookUpWord(1);
+        }
+        times[which].push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      }
+    }
+    // The iteration's time: the window's mean per lookup.
+    double sum = 0;
+    for (std::size_t j = first; j < times[2].size(); ++j) sum += times[2][j];
+    state.SetIterationTime(sum / static_cast<double>(n));
+  }
+  double median[3];
+  for (int k = 0; k < 3; ++k) {
+    auto& t = times[k];
+    std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+    median[k] = t[t.size() / 2] * 1e6;
+  }
+  state.counters["raw_us"] = median[0];
+  state.counters["data_us"] = median[1];
+  state.counters["window_us"] = median[2];
+  state.counters["data_ratio"] = median[1] / median[0];
+  state.counters["window_ratio"] = median[2] / median[0];
+}
+
+BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 BENCHMARK(BM_RawSqlite)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)

@@ -310,7 +310,20 @@ std::string Form1::SanaCodes(int i) const {
 }
 
 void Form1::SetSanaCodes(int i, std::string_view codes) {
-  sana_[i]->setText(ToWidgetText(codes));
+  // Setting the same text again would only lay it out again (and drop the
+  // box's selection); lookups often leave "?" where "?" stood.
+  const QString t = ToWidgetText(codes);
+  if (sana_[i]->text() != t) sana_[i]->setText(t);
+}
+
+void Form1::SetExplanationText(const QString& t) {
+  // Through a cursor, which spares the document's full reset; not at all
+  // when the box already shows the text.
+  QTextDocument* doc = selitysruutu_->document();
+  if (doc->toPlainText() == t) return;
+  QTextCursor all(doc);
+  all.select(QTextCursor::Document);
+  all.insertText(t);
 }
 
 void Form1::ClearResultRows() {
@@ -354,7 +367,7 @@ void Form1::LookUpWord(int p) {
   for (int i = 1; i <= app::kPanelCount; ++i)
     if (i != p) SetSanaCodes(i, result.wordBoxes[i - 1]);
   state_.CurrentEntryId = result.exactMatch ? result.currentEntryId : 0;
-  if (!result.exactMatch) selitysruutu_->clear();
+  if (!result.exactMatch) SetExplanationText(QString());
   ShowExplanation();
 }
 
@@ -413,10 +426,7 @@ void Form1::ShowExplanation() {
     t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
     if (!t.NoMatch()) explanation = t.Field("selitys");
   }
-  // Replacing the text through a cursor spares the document's full reset.
-  QTextCursor all(selitysruutu_->document());
-  all.select(QTextCursor::Document);
-  all.insertText(ToWidgetText(explanation));
+  SetExplanationText(ToWidgetText(explanation));
 }
 
 bool Form1::MarkExplanationChanged(int key) {

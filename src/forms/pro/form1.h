@@ -118,6 +118,7 @@ class Form1 : public QMainWindow {
   void SetListaText(int i, int row, const std::string& codes);
   std::string SanaCodes(int i) const;
   void SetSanaCodes(int i, std::string_view codes);
+  void SetExplanationText(const QString& text);
   void ClearResultRows();
 
   void onSanaKeyPress(int i, QKeyEvent* event, bool& swallow);
