@@ -110,11 +110,10 @@ int main(int argc, char** argv) {
                     (missing ? ": no such file" : " (error " + std::to_string(error) + ")"),
                 1);
   }
-  for (const char* name : {"kaikki", "omat"}) {
-    if (!db->HasTable(name)) return Fail(std::string(data::kDictionaryFile) + " has no table " + name, 1);
-  }
   std::unique_ptr<data::Table> kaikki = db->OpenTable("kaikki");
   std::unique_ptr<data::Table> omat = db->OpenTable("omat");
+  if (!kaikki->Available() || !omat->Available())
+    return Fail(std::string(data::kDictionaryFile) + " lacks the table kaikki or omat", 1);
 
   const auto page = [&](std::size_t i) { return PageOf(langs[i]); };
   const std::string typed = text::Utf8ToCodes(args[0], page(static_cast<std::size_t>(panel - 1)));
