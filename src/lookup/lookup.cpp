@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
+#include "text/leadingnumber.h"
 #include "text/uitexts.h"
 #include "text/wordtext.h"
 
@@ -161,55 +162,24 @@ std::string PickRowWord(std::string_view rowText) {
   return text::StripEntryMarks(text::ToLower(rowText), text::BlankRule::Off);
 }
 
-namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
 ListLengthAnswer ReadListLength(std::string_view answer) {
   ListLengthAnswer out;
   if (answer.empty()) return out;
 
-  std::size_t pos = 0;
-  while (pos < answer.size() && (answer[pos] == ' ' || answer[pos] == '\t')) ++pos;
-  bool negative = false;
-  if (pos < answer.size() && (answer[pos] == '+' || answer[pos] == '-')) {
-    negative = answer[pos] == '-';
-    ++pos;
-  }
-  std::size_t start = pos;
-  while (pos < answer.size() && IsDigit(answer[pos])) ++pos;
-  std::string_view whole = answer.substr(start, pos - start);
-  std::string_view fraction;
-  if (!whole.empty() && pos + 1 < answer.size() && answer[pos] == '.' && IsDigit(answer[pos + 1])) {
-    start = ++pos;
-    while (pos < answer.size() && IsDigit(answer[pos])) ++pos;
-    fraction = answer.substr(start, pos - start);
-  }
-  // Without a leading digit the number is 0.
-  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-  fraction = fraction.substr(0, fraction.find_last_not_of('0') + 1);
-
+  const text::LeadingNumber number = text::ReadLeadingNumber(answer);
   out.outcome = ListLengthAnswer::Outcome::OutOfRange;
-  if (negative) return out;
-  if (whole.size() < 2 || whole.size() > 3) return out;  // below 10 or above 999
-  const int integer = std::stoi(std::string(whole));
-  if (integer < 10 || integer > 200 || (integer == 200 && !fraction.empty())) return out;
+  if (!number.found || number.negative) return out;
+  // The range is decided on the digits: 9.9 is below 10 and 200.1 above 200,
+  // whatever they round to.
+  text::LeadingNumber whole = number;
+  whole.fraction.clear();
+  const std::int64_t integer = text::RoundHalfEven(whole);
+  if (integer < 10 || integer > 200 || (integer == 200 && !number.fraction.empty())) return out;
 
-  // Half to even, decided on the fraction's digits: "5" alone is exactly a half.
-  int length = integer;
-  if (!fraction.empty() && (fraction[0] > '5' || (fraction[0] == '5' && fraction.size() > 1))) {
-    ++length;
-  } else if (fraction == "5" && integer % 2 != 0) {
-    ++length;
-  }
   out.outcome = ListLengthAnswer::Outcome::Accepted;
-  out.length = length;
-  out.number = std::string(whole);
-  if (!fraction.empty()) (out.number += '.') += fraction;
+  out.length = static_cast<int>(text::RoundHalfEven(number));
+  out.number = number.whole;
+  if (!number.fraction.empty()) (out.number += '.') += number.fraction;
   out.caption = std::string(text::ui::kListLengthCaption) + out.number;
   return out;
 }

@@ -1,7 +1,7 @@
 #include "settings/settings.h"
 
 #include "platform/profile.h"
-#include "settings/leadingnumber.h"
+#include "text/leadingnumber.h"
 
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ std::string SettingsPath() {
 }
 
 std::int16_t ReadSettingNumber(std::string_view bufferText, std::int16_t fallback) {
-  const std::int64_t value = RoundHalfEven(ReadLeadingNumber(bufferText));
+  const std::int64_t value = text::RoundHalfEven(text::ReadLeadingNumber(bufferText));
   if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
     return fallback;
   return static_cast<std::int16_t>(value);

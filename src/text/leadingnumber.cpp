@@ -1,6 +1,6 @@
-#include "settings/leadingnumber.h"
+#include "text/leadingnumber.h"
 
-namespace settings {
+namespace text {
 namespace {
 
 bool IsDigit(char c) {
@@ -53,4 +53,4 @@ std::int64_t RoundHalfEven(const LeadingNumber& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-}  // namespace settings
+}  // namespace text

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+namespace text {
 
 struct LeadingNumber {
   bool found = false;     // false: no digit before the stop; the text reads as 0
@@ -25,4 +25,4 @@ LeadingNumber ReadLeadingNumber(std::string_view text);
 inline constexpr std::int64_t kRoundLimit = 1'000'000'000'000'000'000;
 std::int64_t RoundHalfEven(const LeadingNumber& number);
 
-}  // namespace settings
+}  // namespace text
