@@ -191,6 +191,13 @@ TEST_F(Form1Test, FocusMakesThePanelActiveAndSelectsItsText) {
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   EXPECT_EQ(QApplication::focusWidget(), form->Sana(2));
+
+  // A click into a box selects its whole text too, so typing replaces it.
+  form->Sana(4)->setText("Haus n");
+  QTest::mouseClick(form->Sana(4), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(state.ActivePanel, 4);
+  EXPECT_EQ(form->Sana(4)->selectedText(), "Haus n");
 }
 
 TEST_F(Form1Test, SelectingARowSelectsItEverywhere) {

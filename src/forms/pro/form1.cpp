@@ -478,6 +478,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       } else if (type == QEvent::FocusIn) {
         QMainWindow::eventFilter(watched, event);
         onSanaGotFocus(i);
+        // A click that gives the focus goes on to place the cursor and would
+        // undo the selection; select again once it has been handled.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+          QTimer::singleShot(0, sana_[i], [box = sana_[i]] {
+            if (box->hasFocus()) box->selectAll();
+          });
       }
       return false;
     }
