@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_fixture.h"
+#include "support/dictionary_files.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void MakeSynthetic(const std::string& path) {
   const std::vector<std::string> ru{"\xe4\xee", "\xec",     "\xe4\xe5", "\xf0\xe5", "\xe2\xee",
                                     "\xe4\xe0", "\xea\xee", "\xf0\xe0", "\xe1\xeb", "\xff"};
   const std::vector<std::string> marks{"", "", "", "", "", "", " 2", " m", "-t", " -en"};
-  std::vector<lookup::testing::Entry> kaikki, omat;
+  std::vector<fixture::Entry> kaikki, omat;
   kaikki.reserve(50000);
   for (int i = 0; i < 50000; ++i) {
     const int n = 2 + static_cast<int>(rng() % 3);
@@ -69,7 +69,7 @@ void MakeSynthetic(const std::string& path) {
                     {Syllables(rng, fi, n), Syllables(rng, en, n), Syllables(rng, sv, n),
                      Syllables(rng, de, n), Syllables(rng, et, n), Syllables(rng, ru, n)}});
   }
-  lookup::testing::WriteDictionary(path, kaikki, omat);
+  fixture::MakeDictionary(path, kaikki, omat);
 }
 
 // The words looked up: Finnish words of the dictionary (every k-th by ID),
@@ -114,7 +114,7 @@ std::vector<std::string> PickWords(sqlite3* db) {
 }
 
 struct Fixture {
-  lookup::testing::TempDir dir;
+  fixture::TempDir dir;
   std::string path;
   std::unique_ptr<data::Database> db;
   std::unique_ptr<data::Table> kaikki, omat;

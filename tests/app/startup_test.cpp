@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "../forms/fixture.h"
+#include "support/dictionary_files.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "fixture.h"
+#include "support/dictionary_files.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::string runtime = "/tmp/polyglotta-test-XXXXXX";
+  std::string runtime = (std::filesystem::temp_directory_path() / "polyglotta-test-XXXXXX").string();
   if (mkdtemp(runtime.data())) {
     chmod(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_fixture.h"
 #include "fake_table.h"
+#include "support/dictionary_files.h"
 
 namespace lookup {
 namespace {
 
-using testing::Entry;
+using fixture::Entry;
 
 std::string Ru(std::string_view utf8) {
   return text::Utf8ToCodes(utf8, text::CodePage::Cyrillic1251);
@@ -42,9 +42,11 @@ const std::vector<Entry> kOwn = {
 };
 
 testing::FakeRow Row(const Entry& e, bool stored) {
-  testing::FakeRow r{e.id, e.words};
-  if (stored)
-    for (auto& w : r.words) w = text::EncodeWord(w);
+  testing::FakeRow r{e.id, {}};
+  for (std::size_t n = 0; n < r.words.size(); ++n) {
+    r.words[n] = e.words[n].value_or("");
+    if (stored) r.words[n] = text::EncodeWord(r.words[n]);
+  }
   return r;
 }
 
@@ -52,7 +54,7 @@ class LookupOnFile : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = (dir_.path() / "PRO.MDB").string();
-    ASSERT_TRUE(testing::WriteDictionary(path_, kDictionary, kOwn));
+    ASSERT_NO_THROW(fixture::MakeDictionary(path_, kDictionary, kOwn));
     int error = 0;
     db_ = data::Database::Open(path_, data::OpenMode::SharedReadWrite, error);
     ASSERT_TRUE(db_) << error;
@@ -60,7 +62,7 @@ class LookupOnFile : public ::testing::Test {
     omat_ = db_->OpenTable("omat");
   }
 
-  testing::TempDir dir_;
+  fixture::TempDir dir_;
   std::string path_;
   std::unique_ptr<data::Database> db_;
   std::unique_ptr<data::Table> kaikki_, omat_;
@@ -135,7 +137,7 @@ TEST_F(LookupOnFile, ReadOnlyFileAndMissingOwnTableStillLook) {
   kaikki_.reset();
   omat_.reset();
   const std::string path = (dir_.path() / "KAIKKI.MDB").string();
-  ASSERT_TRUE(testing::WriteDictionary(path, kDictionary, {}));
+  ASSERT_NO_THROW(fixture::MakeDictionary(path, kDictionary, {}));
   int error = 0;
   auto db = data::Database::Open(path, data::OpenMode::ExclusiveReadOnly, error);
   ASSERT_TRUE(db) << error;

@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "dictionary_fixture.h"
+#include "support/dictionary_files.h"
 
 namespace {
 
-using lookup::testing::Entry;
+using fixture::Entry;
 
 struct ToolRun {
   int status = -1;
@@ -62,7 +62,7 @@ std::string Ru(std::string_view utf8) {
 class LookupTool : public ::testing::Test {
  protected:
   void WriteFixture() {
-    ASSERT_TRUE(lookup::testing::WriteDictionary(
+    ASSERT_NO_THROW(fixture::MakeDictionary(
         (dir_.path() / "PRO.MDB").string(),
         {
             {1, {"talo", "house", "hus", "Haus", "maja", Ru("дом")}},
@@ -74,7 +74,7 @@ class LookupTool : public ::testing::Test {
         },
         {{1001, {"talonpoika", "peasant", "bonde", "Bauer", "talupoeg", Ru("крестьянин")}}}));
   }
-  lookup::testing::TempDir dir_;
+  fixture::TempDir dir_;
 };
 
 TEST_F(LookupTool, PrintsTheFourListsTheBoxesAndTheEntry) {
