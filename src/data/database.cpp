@@ -26,6 +26,11 @@ namespace {
 // with SQLITE_BUSY. Short: everything runs on the user-interface thread.
 constexpr int kBusyTimeoutMs = 500;
 
+// The page cache of a connection, in KiB: room for the whole default
+// dictionary (about 8 MB), so a lookup rereads no page it has read before
+// while no other connection writes. SQLite's default is 2 MB.
+constexpr const char* kCacheSizeSql = "PRAGMA cache_size=-16384";
+
 // Every row read costs a visit to the table, so a seek reads about as many
 // rows as the last two walks on the table needed (a lookup walks ListLength
 // rows, 10 by default and at most 200; a row selection none), and a walk
@@ -68,10 +73,10 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-Stmt Prepare(sqlite3* db, const std::string& sql) {
+// Statements kept for the table's life are persistent; one run only, flags 0.
+Stmt Prepare(sqlite3* db, const std::string& sql, unsigned flags = SQLITE_PREPARE_PERSISTENT) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), flags, &s, nullptr) != SQLITE_OK) {
     sqlite3_finalize(s);
     return nullptr;
   }
@@ -92,44 +97,12 @@ int Exec(sqlite3* db, const char* sql) {
   return rc;
 }
 
-// One field value as SQLite holds it. Text is kept as the stored UTF-8 and
-// converted only when read, so a batch costs no conversion of fields nobody
-// reads.
-struct Cell {
+// One field value of a pending row, as it will be bound.
+struct Value {
   int type = SQLITE_NULL;
   std::int64_t i = 0;
   double d = 0;
   std::string s;  // TEXT (UTF-8) or BLOB bytes
-
-  void Load(sqlite3_stmt* st, int col) {
-    type = sqlite3_column_type(st, col);
-    switch (type) {
-      case SQLITE_INTEGER:
-        i = sqlite3_column_int64(st, col);
-        break;
-      case SQLITE_FLOAT:
-        d = sqlite3_column_double(st, col);
-        // Out of range (or NaN) the cast would be undefined.
-        i = d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
-        s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                 static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-        break;
-      case SQLITE_TEXT:
-      case SQLITE_BLOB: {
-        const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, col))
-                                            : sqlite3_column_blob(st, col);
-        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
-        if (p) {
-          s.assign(static_cast<const char*>(p), n);
-        } else {
-          s.clear();
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
 
   int Bind(sqlite3_stmt* st, int param) const {
     switch (type) {
@@ -147,6 +120,22 @@ struct Cell {
   }
 };
 
+// One field value of a batch row as SQLite holds it. The bytes of text,
+// blobs and reals (their text form) are in the batch's byte store, so
+// reading a batch allocates nothing per field; text is kept as the stored
+// UTF-8 and converted only when read.
+struct Cell {
+  int type = SQLITE_NULL;
+  std::size_t off = 0, len = 0;  // the bytes, in the batch's byte store
+  std::int64_t i = 0;
+  double d = 0;
+};
+
+// A real out of range (or NaN) has no integer value: the cast would be undefined.
+std::int64_t IntOfReal(double d) {
+  return d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
+}
+
 struct Column {
   std::string name;
   text::CodePage page;
@@ -154,7 +143,11 @@ struct Column {
 
 struct Index {
   std::string name;  // as the file spells it
-  int column = 0;    // position in the table's columns
+  // Its first key, read from the file when the index is first chosen: the
+  // position in the table's columns (-1: on an expression or the rowid,
+  // nothing to seek on) and the collation.
+  bool read = false;
+  int column = -1;
   std::string collation;
   Stmt first, greater, next;  // prepared on first use
 };
@@ -183,8 +176,13 @@ class UnavailableTable final : public Table {
 
 class SqliteTable final : public Table {
  public:
-  SqliteTable(sqlite3* db, std::string name, std::vector<Column> columns, std::vector<Index> indexes)
-      : db_(db), name_(std::move(name)), columns_(std::move(columns)), indexes_(std::move(indexes)) {
+  SqliteTable(sqlite3* db, std::string name, std::vector<Column> columns, std::vector<int> cids,
+              std::vector<Index> indexes)
+      : db_(db),
+        name_(std::move(name)),
+        columns_(std::move(columns)),
+        cids_(std::move(cids)),
+        indexes_(std::move(indexes)) {
     width_ = columns_.size();
     for (const Column& c : columns_) selectList_ += ", " + Quote(c.name);
   }
@@ -194,11 +192,11 @@ class SqliteTable final : public Table {
   bool SetIndex(std::string_view name) override {
     int found = -1;
     for (std::size_t k = 0; k < indexes_.size() && found < 0; ++k)
-      if (EqualNoCase(indexes_[k].name, name)) found = static_cast<int>(k);
+      if (EqualNoCase(indexes_[k].name, name) && Usable(indexes_[k])) found = static_cast<int>(k);
     for (std::size_t k = 0; k < indexes_.size() && found < 0; ++k) {
-      const std::string& n = indexes_[k].name;
+      const std::string_view n = indexes_[k].name;
       if (n.size() == name_.size() + 1 + name.size() && EqualNoCase(n.substr(0, name_.size()), name_) &&
-          n[name_.size()] == '_' && EqualNoCase(std::string_view(n).substr(name_.size() + 1), name))
+          n[name_.size()] == '_' && EqualNoCase(n.substr(name_.size() + 1), name) && Usable(indexes_[k]))
         found = static_cast<int>(k);
     }
     if (found < 0) return false;
@@ -248,7 +246,7 @@ class SqliteTable final : public Table {
     sqlite3_stmt* s = ix.next.get();
     const std::size_t last = (rows_ - 1) * width_ + static_cast<std::size_t>(ix.column);
     // The batch is about to be overwritten: bind copies of the last key.
-    cells_[last].Bind(s, 1);
+    BindCell(s, 1, cells_[last]);
     sqlite3_bind_int64(s, 2, rowids_[rows_ - 1]);
     const int batch = std::clamp(static_cast<int>(walked_), kMinNextBatch, kMaxBatch);
     sqlite3_bind_int(s, 3, batch);
@@ -266,11 +264,10 @@ class SqliteTable final : public Table {
       case SQLITE_INTEGER:
         return std::to_string(c.i);
       case SQLITE_FLOAT:
-        return c.s;
-      case SQLITE_TEXT:
-        return text::Utf8ToCodes(c.s, columns_[static_cast<std::size_t>(col)].page);
       case SQLITE_BLOB:
-        return c.s;
+        return std::string(Bytes(c));
+      case SQLITE_TEXT:
+        return text::Utf8ToCodes(Bytes(c), columns_[static_cast<std::size_t>(col)].page);
       default:
         return {};
     }
@@ -285,14 +282,14 @@ class SqliteTable final : public Table {
       case SQLITE_FLOAT:
         return c.i;
       case SQLITE_TEXT:
-        return std::strtoll(c.s.c_str(), nullptr, 10);
+        return std::strtoll(bytes_.data() + c.off, nullptr, 10);  // each value ends in a NUL
       default:
         return 0;
     }
   }
 
   void AddNew() override {
-    pending_.assign(width_, Cell{});
+    pending_.assign(width_, Value{});
     pendingMode_ = Pending::Add;
     pendingError_ = SQLITE_OK;
   }
@@ -303,21 +300,28 @@ class SqliteTable final : public Table {
       pendingMode_ = Pending::None;
       return;
     }
-    pending_.assign(cells_.begin() + static_cast<std::ptrdiff_t>(pos_ * width_),
-                    cells_.begin() + static_cast<std::ptrdiff_t>((pos_ + 1) * width_));
+    pending_.resize(width_);
+    for (std::size_t k = 0; k < width_; ++k) {
+      const Cell& c = cells_[pos_ * width_ + k];
+      Value& v = pending_[k];
+      v.type = c.type;
+      v.i = c.i;
+      v.d = c.d;
+      v.s.assign(Bytes(c));
+    }
     pendingRowid_ = rowids_[pos_];
     pendingMode_ = Pending::Edit;
   }
 
   void SetField(std::string_view name, std::string_view value) override {
-    Cell* c = PendingCell(name);
+    Value* c = PendingCell(name);
     if (!c) return;
     c->type = SQLITE_TEXT;
     c->s = text::CodesToUtf8(value, columns_[static_cast<std::size_t>(ColumnOf(name))].page);
   }
 
   void SetField(std::string_view name, std::int64_t value) override {
-    Cell* c = PendingCell(name);
+    Value* c = PendingCell(name);
     if (!c) return;
     c->type = SQLITE_INTEGER;
     c->i = value;
@@ -348,8 +352,15 @@ class SqliteTable final : public Table {
     if (pendingMode_ == Pending::Edit) {
       for (std::size_t r = 0; r < rows_; ++r)
         if (rowids_[r] == pendingRowid_)
-          std::copy(pending_.begin(), pending_.end(),
-                    cells_.begin() + static_cast<std::ptrdiff_t>(r * width_));
+          for (std::size_t k = 0; k < width_; ++k) {
+            const Value& v = pending_[k];
+            Cell& c = cells_[r * width_ + k];
+            // A real comes only from the row as read, with its text form.
+            c.type = v.type;
+            c.i = v.i;
+            c.d = v.d;
+            Store(c, v.s.data(), v.s.size());
+          }
     }
     pendingMode_ = Pending::None;
     missed_ = false;  // the kept rows may no longer be those a seek would find
@@ -359,6 +370,28 @@ class SqliteTable final : public Table {
  private:
   enum class Pending { None, Add, Edit };
   using Key = std::variant<std::monostate, std::string, std::int64_t>;
+
+  // Whether the index has a column to seek on; reads its first key the first time.
+  bool Usable(Index& ix) {
+    if (!ix.read) {
+      Stmt s = Prepare(db_, "PRAGMA main.index_xinfo(" + Quote(ix.name) + ")", 0);
+      if (!s) return false;
+      // Rows: seqno, cid, name, desc, coll, key.
+      int rc;
+      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        if (sqlite3_column_int(s.get(), 0) != 0 || sqlite3_column_int(s.get(), 5) != 1) continue;
+        const auto at = std::find(cids_.begin(), cids_.end(), sqlite3_column_int(s.get(), 1));
+        if (at != cids_.end()) {
+          ix.column = static_cast<int>(at - cids_.begin());
+          const unsigned char* coll = sqlite3_column_text(s.get(), 4);
+          ix.collation = coll ? reinterpret_cast<const char*>(coll) : "BINARY";
+        }
+      }
+      if (rc != SQLITE_DONE) return false;  // read again next time
+      ix.read = true;
+    }
+    return ix.column >= 0;
+  }
 
   std::string KeyExpr(const Index& ix) const {
     return Quote(columns_[static_cast<std::size_t>(ix.column)].name) + " COLLATE " + Quote(ix.collation);
@@ -370,7 +403,7 @@ class SqliteTable final : public Table {
     return -1;
   }
 
-  Cell* PendingCell(std::string_view name) {
+  Value* PendingCell(std::string_view name) {
     if (pendingMode_ == Pending::None) return nullptr;
     const int col = ColumnOf(name);
     if (col < 0) {
@@ -404,8 +437,11 @@ class SqliteTable final : public Table {
   void SeekBound(SeekOp op, const Key& key, BindKey bindKey) {
     // A ">" seek right after an "=" seek that missed with the same key finds
     // the rows that seek read: with no row equal to the key, ">=" is ">".
-    if (op == SeekOp::Greater && missed_ && rows_ > 0 && missedKey_ == key) {
+    // When that seek read to the end of the index and found no row at all,
+    // there is none to find (a lookup in an empty table of own words).
+    if (op == SeekOp::Greater && missed_ && missedKey_ == key) {
       missed_ = false;
+      if (rows_ == 0) return;
       noMatch_ = false;
       onRow_ = true;
       pos_ = 0;
@@ -428,8 +464,8 @@ class SqliteTable final : public Table {
     const int batch = std::clamp(static_cast<int>(std::max(recent_[0], recent_[1])), kMinBatch, kMaxBatch);
     sqlite3_bind_int(s, 2, batch);
     Fetch(s, batch, op == SeekOp::Equal);
-    if (rows_ == 0) return;
-    if (op == SeekOp::Equal && !firstEqual_) {
+    if (rows_ == 0 && !(op == SeekOp::Equal && atEnd_)) return;
+    if (op == SeekOp::Equal && (rows_ == 0 || !firstEqual_)) {
       missed_ = true;
       missedKey_ = key;
       return;
@@ -443,18 +479,74 @@ class SqliteTable final : public Table {
   // ends its read transaction. A read error ends the walk there.
   void Fetch(sqlite3_stmt* s, int limit, bool readEqual) {
     rows_ = pos_ = 0;
+    bytes_.clear();
     const std::size_t want = static_cast<std::size_t>(limit);
     if (cells_.size() < want * width_) cells_.resize(want * width_);
     if (rowids_.size() < want) rowids_.resize(want);
-    while (rows_ < want && sqlite3_step(s) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (rows_ < want && (rc = sqlite3_step(s)) == SQLITE_ROW) {
       rowids_[rows_] = sqlite3_column_int64(s, 0);
-      for (std::size_t k = 0; k < width_; ++k) cells_[rows_ * width_ + k].Load(s, static_cast<int>(k + 1));
+      Cell* row = &cells_[rows_ * width_];
+      for (std::size_t k = 0; k < width_; ++k) Load(row[k], s, static_cast<int>(k + 1));
       if (readEqual && rows_ == 0) firstEqual_ = sqlite3_column_int(s, static_cast<int>(width_ + 1)) != 0;
       ++rows_;
     }
     more_ = rows_ == want;
+    atEnd_ = rc == SQLITE_DONE;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+  }
+
+  void Load(Cell& c, sqlite3_stmt* st, int col) {
+    c.type = sqlite3_column_type(st, col);
+    c.off = c.len = 0;
+    switch (c.type) {
+      case SQLITE_INTEGER:
+        c.i = sqlite3_column_int64(st, col);
+        break;
+      case SQLITE_FLOAT:
+        c.d = sqlite3_column_double(st, col);
+        c.i = IntOfReal(c.d);
+        [[fallthrough]];
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        // Asking for text first makes a real's text form; a blob is read as it is.
+        const void* p = c.type == SQLITE_BLOB ? sqlite3_column_blob(st, col)
+                                              : static_cast<const void*>(sqlite3_column_text(st, col));
+        Store(c, p, p ? static_cast<std::size_t>(sqlite3_column_bytes(st, col)) : 0);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // Appends the bytes, and a NUL after them, to the byte store.
+  void Store(Cell& c, const void* p, std::size_t n) {
+    c.off = bytes_.size();
+    c.len = n;
+    if (n) bytes_.append(static_cast<const char*>(p), n);
+    bytes_ += '\0';
+  }
+
+  std::string_view Bytes(const Cell& c) const {
+    if (c.type == SQLITE_INTEGER || c.type == SQLITE_NULL) return {};
+    return std::string_view(bytes_).substr(c.off, c.len);
+  }
+
+  int BindCell(sqlite3_stmt* st, int param, const Cell& c) const {
+    switch (c.type) {
+      case SQLITE_INTEGER:
+        return sqlite3_bind_int64(st, param, c.i);
+      case SQLITE_FLOAT:
+        return sqlite3_bind_double(st, param, c.d);
+      case SQLITE_TEXT:
+        return sqlite3_bind_text(st, param, bytes_.data() + c.off, static_cast<int>(c.len), SQLITE_TRANSIENT);
+      case SQLITE_BLOB:
+        return sqlite3_bind_blob(st, param, bytes_.data() + c.off, static_cast<int>(c.len), SQLITE_TRANSIENT);
+      default:
+        return sqlite3_bind_null(st, param);
+    }
   }
 
   sqlite3_stmt* WriteStatement() {
@@ -487,6 +579,7 @@ class SqliteTable final : public Table {
   sqlite3* db_;
   std::string name_;  // as the file spells it
   std::vector<Column> columns_;
+  std::vector<int> cids_;  // column number in the schema, by position in columns_
   std::vector<Index> indexes_;
   std::size_t width_ = 0;
   std::string selectList_;  // ", col1, col2, ..." after rowid
@@ -496,13 +589,16 @@ class SqliteTable final : public Table {
 
   // The batch: rows_ rows of width_ cells; the current row is pos_.
   std::vector<Cell> cells_;
+  std::string bytes_;  // the batch's byte store
   std::vector<std::int64_t> rowids_;
   std::size_t rows_ = 0, pos_ = 0;
   bool onRow_ = false;
-  bool more_ = false;  // the batch was full, so the walk may go on
+  bool more_ = false;   // the batch was full, so the walk may go on
+  bool atEnd_ = false;  // the last read reached the end of the index
   bool noMatch_ = true;
   bool firstEqual_ = false;
-  // After an "=" seek that missed: its key, and its rows kept for a ">" seek.
+  // After an "=" seek that missed: its key, and its rows (perhaps none, at
+  // the end of the index) kept for a ">" seek.
   bool missed_ = false;
   Key missedKey_;
   // Rows reached by the walk since the last seek, and by the two walks before.
@@ -510,7 +606,7 @@ class SqliteTable final : public Table {
   std::size_t recent_[2] = {kFirstGuess, kFirstGuess};
 
   Pending pendingMode_ = Pending::None;
-  std::vector<Cell> pending_;
+  std::vector<Value> pending_;
   std::int64_t pendingRowid_ = 0;
   int pendingError_ = SQLITE_OK;
   Stmt insert_, update_;
@@ -556,6 +652,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
     // The lock taken by the first read below is then held until the close.
     rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
   }
+  if (rc == SQLITE_OK) rc = Exec(db, kCacheSizeSql);
   // The first read: checks the file is a database and takes the lock.
   if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_master");
   if (rc != SQLITE_OK) {
@@ -574,12 +671,14 @@ namespace {
 
 // The table's name as the file spells it, or empty when it has none such.
 std::string FindTable(sqlite3* db, std::string_view name) {
-  Stmt s = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+  Stmt s = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", 0);
   if (!s) return {};
   sqlite3_bind_text(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
   std::string found;
-  if (sqlite3_step(s.get()) == SQLITE_ROW)
-    found = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+  if (sqlite3_step(s.get()) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s.get(), 0);
+    if (t) found = reinterpret_cast<const char*>(t);
+  }
   return found;
 }
 
@@ -593,44 +692,36 @@ std::unique_ptr<Table> Database::OpenTable(std::string_view name) {
   const std::string table = FindTable(db_, name);
   if (table.empty()) return std::make_unique<UnavailableTable>();
 
+  // The pragmas themselves, not their table-valued functions: each of those
+  // runs its pragma as a statement of its own. The names in them are the
+  // file's own, quoted.
   std::vector<Column> columns;
-  std::vector<int> cids;  // column number in the schema, by position in columns
-  Stmt s = Prepare(db_, "SELECT cid, name FROM pragma_table_info(?1) ORDER BY cid");
+  std::vector<int> cids;
+  Stmt s = Prepare(db_, "PRAGMA main.table_info(" + Quote(table) + ")", 0);
   if (!s) return std::make_unique<UnavailableTable>();
-  sqlite3_bind_text(s.get(), 1, table.c_str(), -1, SQLITE_STATIC);
-  while (sqlite3_step(s.get()) == SQLITE_ROW) {
-    std::string col = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+  // Rows: cid, name, type, notnull, dflt_value, pk.
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s.get(), 1);
+    std::string col = t ? reinterpret_cast<const char*>(t) : "";
     const auto page = EqualNoCase(col, "kieli6") ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
     cids.push_back(sqlite3_column_int(s.get(), 0));
     columns.push_back({std::move(col), page});
   }
-  if (columns.empty()) return std::make_unique<UnavailableTable>();
+  if (rc != SQLITE_DONE || columns.empty()) return std::make_unique<UnavailableTable>();
 
+  // Only the names: an index's key is read when it is first chosen.
   std::vector<Index> indexes;
-  Stmt list = Prepare(db_, "SELECT name FROM pragma_index_list(?1)");
-  Stmt info = Prepare(db_, "SELECT cid, coll FROM pragma_index_xinfo(?1) WHERE seqno = 0 AND key = 1");
-  if (list && info) {
-    sqlite3_bind_text(list.get(), 1, table.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(list.get()) == SQLITE_ROW) {
-      const std::string ixName = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
-      sqlite3_bind_text(info.get(), 1, ixName.c_str(), -1, SQLITE_STATIC);
-      if (sqlite3_step(info.get()) == SQLITE_ROW) {
-        // An index on an expression (cid < 0) has no column to seek on.
-        const int cid = sqlite3_column_int(info.get(), 0);
-        const unsigned char* coll = sqlite3_column_text(info.get(), 1);
-        for (std::size_t k = 0; k < cids.size(); ++k) {
-          if (cids[k] != cid) continue;
-          Index ix;
-          ix.name = ixName;
-          ix.column = static_cast<int>(k);
-          ix.collation = coll ? reinterpret_cast<const char*>(coll) : "BINARY";
-          indexes.push_back(std::move(ix));
-        }
-      }
-      sqlite3_reset(info.get());
-    }
+  s = Prepare(db_, "PRAGMA main.index_list(" + Quote(table) + ")", 0);
+  // Rows: seq, name, unique, origin, partial.
+  while (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s.get(), 1);
+    if (!t) continue;
+    Index ix;
+    ix.name = reinterpret_cast<const char*>(t);
+    indexes.push_back(std::move(ix));
   }
-  return std::make_unique<SqliteTable>(db_, table, std::move(columns), std::move(indexes));
+  return std::make_unique<SqliteTable>(db_, table, std::move(columns), std::move(cids), std::move(indexes));
 }
 
 }  // namespace data

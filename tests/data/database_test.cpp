@@ -111,6 +111,81 @@ TEST_F(WordTableTest, AGreaterSeekAfterAMissFindsTheRowsAsTheyAreNow) {
   ASSERT_EQ(table_->Update(), SQLITE_OK);
   table_->Seek(SeekOp::Greater, "b");
   EXPECT_EQ(Walk(*table_), (std::vector<int>{80, 20, 40, 10, 60, 30}));
+
+  // A miss past the last row, and a row saved before the ">" seek.
+  table_->Seek(SeekOp::Equal, "zz");
+  ASSERT_TRUE(table_->NoMatch());
+  table_->Seek(SeekOp::Greater, "zz");
+  ASSERT_TRUE(table_->NoMatch());
+  table_->Seek(SeekOp::Equal, "zz");
+  table_->AddNew();
+  table_->SetField("ID", std::int64_t{90});
+  table_->SetField("kieli1", "zzz");
+  ASSERT_EQ(table_->Update(), SQLITE_OK);
+  table_->Seek(SeekOp::Greater, "zz");
+  EXPECT_EQ(Walk(*table_), (std::vector<int>{90}));
+}
+
+TEST_F(WordTableTest, StoredValuesOfEveryTypeReadBackAndKeepTheirTypeThroughAnEdit) {
+  const std::string longWord(40, 'w');  // longer than a short string holds inline
+  {
+    Raw raw(path_);
+    ASSERT_EQ(raw.Exec("INSERT INTO kaikki VALUES (2.5, '" + longWord + "', x'00FF41', NULL, 'x', '', 'y')"),
+              SQLITE_OK);
+    ASSERT_EQ(
+        raw.Exec("INSERT INTO kaikki VALUES (3, '" + longWord + "', '17 pcs', 'second', NULL, NULL, NULL)"),
+        SQLITE_OK);
+  }
+  auto check = [&](const std::string& what) {
+    EXPECT_EQ(table_->Field("ID"), "2.5") << what;
+    EXPECT_EQ(table_->IntField("ID"), 2) << what;
+    EXPECT_EQ(table_->Field("kieli1"), longWord) << what;
+    EXPECT_EQ(table_->Field("kieli2"), std::string("\0\xFF"
+                                                   "A",
+                                                   3))
+        << what;
+    EXPECT_EQ(table_->Field("kieli3"), "") << what;
+    EXPECT_EQ(table_->Field("kieli6"), "y") << what;
+  };
+  ASSERT_TRUE(table_->SetIndex("Kieli1"));
+  table_->Seek(SeekOp::Equal, longWord);
+  ASSERT_FALSE(table_->NoMatch());
+  check("as read");
+  table_->MoveNext();
+  EXPECT_EQ(table_->IntField("ID"), 3);
+  EXPECT_EQ(table_->IntField("kieli2"), 17);
+  EXPECT_EQ(table_->Field("kieli3"), "second");
+
+  table_->Seek(SeekOp::Equal, longWord);
+  table_->Edit();
+  table_->SetField("kieli4", "new");
+  ASSERT_EQ(table_->Update(), SQLITE_OK);
+  check("after the edit");
+  EXPECT_EQ(table_->Field("kieli4"), "new");
+  table_->MoveNext();
+  EXPECT_EQ(table_->Field("kieli3"), "second");
+
+  Raw raw(path_);
+  EXPECT_EQ(raw.Query("SELECT typeof(ID), ID, hex(kieli2), kieli4 FROM kaikki WHERE kieli4 = 'new'"),
+            (std::vector<std::vector<std::string>>{{"real", "2.5", "00FF41", "new"}}));
+}
+
+TEST_F(WordTableTest, AnIndexOnAnExpressionIsNoneToChoose) {
+  {
+    Raw raw(path_);
+    ASSERT_EQ(raw.Exec("CREATE INDEX Kieli2 ON kaikki (lower(kieli2)); "
+                       "CREATE INDEX kaikki_Upper ON kaikki (upper(kieli1))"),
+              SQLITE_OK);
+    AddWord(raw, "kaikki", 80, {"a", "B"});
+  }
+  auto table = db_->OpenTable("kaikki");
+  ASSERT_TRUE(table->SetIndex("ID"));
+  EXPECT_FALSE(table->SetIndex("Upper"));
+  EXPECT_EQ(table->IndexName(), "ID");
+  // "Kieli2" itself is on an expression; kaikki_Kieli2 answers instead.
+  ASSERT_TRUE(table->SetIndex("Kieli2"));
+  table->Seek(SeekOp::Equal, "b");
+  EXPECT_EQ(table->IntField("ID"), 80);
 }
 
 TEST_F(WordTableTest, SeekAndWalkOnTheIntegerIndex) {
