@@ -1,8 +1,9 @@
-// Fixture databases for the data tests: a temporary folder, raw SQLite
-// connections and the program's own schema.
+// Fixture databases for the data tests: raw SQLite connections and the
+// program's own schema, in the shared temporary folders.
 #pragma once
 
 #include "data/schema.h"
+#include "support/dictionary_files.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,25 +15,6 @@
 #include <vector>
 
 namespace fixture {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "polyglotta-data-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A raw connection that creates its file; values are bound, never spliced.
 class Raw {
