@@ -2,6 +2,7 @@
 // the same seeks and walks written directly on SQLite with statements
 // prepared once. Each iteration looks up a few hundred words of the default
 // dictionary (data/PRO.MDB), timing each lookup, and reports the median.
+#include "support/time_each_word.h"
 #include "app/state.h"
 #include "forms/pro/form1.h"
 #include "lookup/lookup.h"
@@ -63,21 +64,7 @@ std::vector<std::string> PickWords(sqlite3* db) {
   return words;
 }
 
-template <typename LookUp>
-void TimeEachWord(benchmark::State& state, const std::vector<std::string>& words, LookUp lookUp) {
-  std::vector<double> times(words.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      lookUp(words[i]);
-      times[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                     times.end());
-    state.SetIterationTime(times[times.size() / 2]);
-  }
-  state.counters["words"] = static_cast<double>(words.size());
-}
+using bench::TimeEachWord;
 
 struct Raw {
   sqlite3* db = nullptr;

@@ -8,6 +8,7 @@
 // does. It is data/PRO.MDB of the source tree when it exists, otherwise
 // a synthetic one of 50,000 entries and 500 own words written to a temporary
 // folder.
+#include "support/time_each_word.h"
 #include "data/database.h"
 #include "lookup/lookup.h"
 #include "text/codepage.h"
@@ -144,23 +145,7 @@ Fixture& TheFixture() {
   return f;
 }
 
-// Runs one lookup per word, each timed, and reports the median.
-template <typename LookUp>
-void TimeEachWord(benchmark::State& state, const std::vector<std::string>& words, LookUp lookUp) {
-  std::vector<double> times(words.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      auto r = lookUp(words[i]);
-      benchmark::DoNotOptimize(r);
-      times[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                     times.end());
-    state.SetIterationTime(times[times.size() / 2]);
-  }
-  state.counters["words"] = static_cast<double>(words.size());
-}
+using bench::TimeEachWord;
 
 void BM_LookUpWord(benchmark::State& state) {
   Fixture& f = TheFixture();
