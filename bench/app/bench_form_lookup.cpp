@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -145,22 +146,34 @@ void BM_DataPart(benchmark::State& state) {
   });
 }
 
+// The main window on the default dictionary and its explanations, shown.
+struct ShownWindow {
+  app::State program;
+  platform::RecordingMessages messages;
+  NoDialogs dialogs;
+  std::unique_ptr<forms::Form1> form;
+
+  // False when PRO.MDB does not open.
+  bool Open() {
+    if (!data::OpenDictionaryFile(program.dbs, (kDataDir / "PRO.MDB").string())) return false;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(kDataDir);
+    const bool explanations = data::OpenExplanations(program.dbs);
+    std::filesystem::current_path(previous);
+    form = std::make_unique<forms::Form1>(program, messages, dialogs);
+    form->SetExplanationsAvailable(explanations);
+    form->show();
+    QApplication::processEvents();
+    return true;
+  }
+};
+
 void BM_Form1LookUpWord(benchmark::State& state) {
   Raw& raw = TheRaw();
   if (raw.words.empty()) return state.SkipWithError("no data/PRO.MDB");
-  app::State program;
-  if (!data::OpenDictionaryFile(program.dbs, (kDataDir / "PRO.MDB").string()))
-    return state.SkipWithError("PRO.MDB does not open");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(kDataDir);
-  const bool explanations = data::OpenExplanations(program.dbs);
-  std::filesystem::current_path(previous);
-  platform::RecordingMessages messages;
-  NoDialogs dialogs;
-  forms::Form1 form(program, messages, dialogs);
-  form.SetExplanationsAvailable(explanations);
-  form.show();
-  QApplication::processEvents();
+  ShownWindow window;
+  if (!window.Open()) return state.SkipWithError("PRO.MDB does not open");
+  forms::Form1& form = *window.form;
   TimeEachWord(state, raw.words, [&](const std::string& w) {
     form.Sana(1)->setText(forms::Form1::ToWidgetText(w));
     form.LookUpWord(1);
@@ -176,20 +189,10 @@ void BM_SideBySide(benchmark::State& state) {
   Raw& raw = TheRaw();
   if (raw.words.empty()) return state.SkipWithError("no data/PRO.MDB");
   data::Dictionaries dbs;
-  app::State program;
-  if (!data::OpenDictionaryFile(dbs, (kDataDir / "PRO.MDB").string()) ||
-      !data::OpenDictionaryFile(program.dbs, (kDataDir / "PRO.MDB").string()))
+  ShownWindow window;
+  if (!data::OpenDictionaryFile(dbs, (kDataDir / "PRO.MDB").string()) || !window.Open())
     return state.SkipWithError("PRO.MDB does not open");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(kDataDir);
-  const bool explanations = data::OpenExplanations(program.dbs);
-  std::filesystem::current_path(previous);
-  platform::RecordingMessages messages;
-  NoDialogs dialogs;
-  forms::Form1 form(program, messages, dialogs);
-  form.SetExplanationsAvailable(explanations);
-  form.show();
-  QApplication::processEvents();
+  forms::Form1& form = *window.form;
   const lookup::PanelLanguages langs{1, 2, 3, 4};
 
   const std::size_t n = raw.words.size();
