@@ -1,14 +1,27 @@
-# polyglotta_add_test(NAME SOURCES <files...> LIBS <targets...>)
+# polyglotta_add_test(NAME [QT | X11] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered with ctest test by test. Discovery runs
 # when ctest runs, not at build time, so it sees the test environment.
+#   QT   the shared Qt test main: offscreen platform, private runtime folder
+#   X11  the shared X11 test main: a private Xvfb with openbox (support/x11_session.h)
+# Without either, GoogleTest's own main.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(polyglotta_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "QT;X11" "" "SOURCES;LIBS" ${ARGN})
+  set(support ${PROJECT_SOURCE_DIR}/tests/support)
+  set(sources ${ARG_SOURCES})
+  if(ARG_QT)
+    list(APPEND sources ${support}/qt_test_main.cpp)
+  elseif(ARG_X11)
+    list(APPEND sources ${support}/x11_test_main.cpp ${support}/x11_session.cpp)
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  if(NOT ARG_SOURCES MATCHES "main\\.cpp")
+  if(ARG_QT OR ARG_X11)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   if(POLYGLOTTA_SANITIZE)

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "forms/pro/pictures.h"
+#include "forms/pictures.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"

@@ -1,6 +1,6 @@
 #include "forms/pro/form1.h"
 
-#include "forms/pro/pictures.h"
+#include "forms/pictures.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/recording_messages.h"

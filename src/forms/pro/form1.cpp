@@ -1,6 +1,7 @@
 #include "forms/pro/form1.h"
 
-#include "forms/pro/pictures.h"
+#include "forms/pictures.h"
+#include "forms/widget_text.h"
 #include "lookup/lookup.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
@@ -290,19 +291,11 @@ void Form1::OnMainWindowStateChange() {
 }
 
 QString Form1::ToWidgetText(std::string_view codes) {
-  QString s;
-  s.reserve(static_cast<qsizetype>(codes.size()));
-  for (char c : codes) {
-    const char32_t u = text::CodeToUnicode(static_cast<std::uint8_t>(c), text::CodePage::Western1252);
-    s.append(QChar(static_cast<char16_t>(u)));
-  }
-  return s;
+  return forms::ToWidgetText(codes);
 }
 
 std::string Form1::FromWidgetText(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return text::Utf8ToCodes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                           text::CodePage::Western1252);
+  return forms::FromWidgetText(text);
 }
 
 std::string Form1::SanaCodes(int i) const {

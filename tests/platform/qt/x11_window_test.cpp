@@ -11,7 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "x11_session.h"
+#include "support/x11_session.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-// The pictures the main window draws itself: the six flag bitmaps and the
+// The pictures the windows draw themselves: the six flag bitmaps and the
 // two smiley icons. Drawn in the 16 standard colours, without antialiasing,
 // as small bitmaps of that kind look.
 #pragma once

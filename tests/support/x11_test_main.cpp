@@ -7,7 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "x11_session.h"
+#include "support/x11_session.h"
 
 int main(int argc, char** argv) {
   bool listing = false;

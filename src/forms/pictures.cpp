@@ -1,4 +1,4 @@
-#include "forms/pro/pictures.h"
+#include "forms/pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
