@@ -2,11 +2,10 @@
 // the same seeks and walks written directly on SQLite with statements
 // prepared once. Each iteration looks up a few hundred words of the default
 // dictionary (data/PRO.MDB), timing each lookup, and reports the median.
-#include "support/time_each_word.h"
 #include "app/state.h"
 #include "forms/pro/form1.h"
 #include "lookup/lookup.h"
-#include "platform/qt/dialogs.h"
+#include "platform/qt/recording_dialogs.h"
 #include "platform/recording_messages.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
@@ -26,19 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "support/time_each_word.h"
+
 namespace {
 
 constexpr int kListLength = 10;
 constexpr int kWordCount = 300;
 const std::filesystem::path kDataDir = POLYGLOTTA_DATA_DIR;
-
-class NoDialogs : public platform::Dialogs {
- public:
-  std::optional<std::string> InputBox(QWidget*, const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 std::string Column(sqlite3_stmt* s, int c) {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
@@ -150,7 +143,7 @@ void BM_DataPart(benchmark::State& state) {
 struct ShownWindow {
   app::State program;
   platform::RecordingMessages messages;
-  NoDialogs dialogs;
+  platform::RecordingDialogs dialogs;
   std::unique_ptr<forms::Form1> form;
 
   // False when PRO.MDB does not open.

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "forms/pictures.h"
-#include "platform/qt/dialogs.h"
 #include "platform/qt/outer_geometry.h"
+#include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "platform/recording_messages.h"
@@ -26,14 +26,6 @@
 
 namespace {
 
-class NoDialogs : public platform::Dialogs {
- public:
-  std::optional<std::string> InputBox(QWidget*, const std::string&, const std::string&,
-                                      const std::string&) override {
-    return std::nullopt;
-  }
-};
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -52,7 +44,7 @@ class StartupTest : public testing::Test {
   fixture::TempCurrentDir dir;
   app::State state;
   platform::RecordingMessages messages;
-  NoDialogs dialogs;
+  platform::RecordingDialogs dialogs;
   platform::SingleInstance instance{"polyglotta-test"};
   forms::Form1 form{state, messages, dialogs};
 };

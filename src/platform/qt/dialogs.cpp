@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,6 +16,21 @@ namespace platform {
 std::optional<std::string> QtDialogs::InputBox(QWidget* parent, const std::string& prompt,
                                                const std::string& title, const std::string& defaultText) {
   return platform::InputBox(parent, prompt, title, defaultText);
+}
+
+std::optional<std::string> QtDialogs::ChooseFont(QWidget* parent, const std::string& face) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(face)), parent);
+  if (!ok) return std::nullopt;
+  return chosen.family().toStdString();
+}
+
+bool QtDialogs::FontInstalled(const std::string& face) {
+  const QString wanted = QString::fromStdString(face);
+  const QStringList families = QFontDatabase::families();
+  for (const QString& f : families)
+    if (f.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,

@@ -4,6 +4,8 @@
 
 #include "platform/qt/dialogs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
 #include <optional>
 #include <string>
@@ -29,9 +31,38 @@ class RecordingDialogs : public Dialogs {
     return answer;
   }
 
+  std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face) override {
+    fontRequests.push_back({parent, face});
+    if (fontAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = fontAnswers.front();
+    fontAnswers.pop_front();
+    return answer;
+  }
+
+  // Faces count as installed when listed here, without regard to case.
+  bool FontInstalled(const std::string& face) override {
+    fontQueries.push_back(face);
+    for (const std::string& f : installedFonts)
+      if (f.size() == face.size() && std::equal(f.begin(), f.end(), face.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          }))
+        return true;
+    return false;
+  }
+
   std::vector<Request> requests;
   // Answers for the coming InputBox calls; nullopt stands for Cancel.
   std::deque<std::optional<std::string>> answers;
+
+  struct FontRequest {
+    QWidget* parent;
+    std::string face;
+  };
+  std::vector<FontRequest> fontRequests;
+  // Answers for the coming ChooseFont calls; nullopt stands for Cancel.
+  std::deque<std::optional<std::string>> fontAnswers;
+  std::vector<std::string> installedFonts;
+  std::vector<std::string> fontQueries;
 };
 
 }  // namespace platform
