@@ -11,9 +11,10 @@ int main(int argc, char* argv[]) {
   app::State state;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
-  forms::Form1 form(state, messages, dialogs);
+  app::Windows windows(state, messages, dialogs);
+  forms::Form1& form = windows.form1();
 
-  switch (app::RunStartup(state, form, messages, instance)) {
+  switch (app::RunStartup(state, windows, messages, instance)) {
     case app::StartResult::Running:
       break;
     case app::StartResult::AlreadyRunning:

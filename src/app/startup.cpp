@@ -52,8 +52,9 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
   return v;
 }
 
-StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& messages,
+StartResult RunStartup(State& state, Windows& windows, platform::Messages& messages,
                        platform::SingleInstance& instance) {
+  forms::Form1& form = windows.form1();
   // 1. One copy per user.
   if (!instance.TryAcquire()) {
     messages.ShowMessage(text::ui::kAlreadyRunning, text::ui::kTitle);

@@ -39,14 +39,15 @@ class StartupTest : public testing::Test {
     fixture::MakeDictionary(dir.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus", "maja", "dom"}}}, {});
   }
   void WriteSettingsFile(const std::string& body) { std::ofstream(dir.File("GLOSSA.INI")) << body; }
-  app::StartResult Start() { return app::RunStartup(state, form, messages, instance); }
+  app::StartResult Start() { return app::RunStartup(state, windows, messages, instance); }
 
   fixture::TempCurrentDir dir;
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::SingleInstance instance{"polyglotta-test"};
-  forms::Form1 form{state, messages, dialogs};
+  app::Windows windows{state, messages, dialogs};
+  forms::Form1& form = windows.form1();
 };
 
 TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
@@ -58,8 +59,9 @@ TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
     app::State s;
     platform::RecordingMessages m;
     platform::SingleInstance i{"polyglotta-test"};
-    forms::Form1 f{s, m, dialogs};
-    ASSERT_EQ(app::RunStartup(s, f, m, i), app::StartResult::Running);
+    app::Windows w{s, m, dialogs};
+    forms::Form1& f = w.form1();
+    ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
     EXPECT_TRUE(m.boxes.empty());
     const int height = withExplanations ? 5976 : 5208;
     // The outer size. Qt's offscreen platform adds a two-pixel frame only once
@@ -148,9 +150,10 @@ TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
   std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
   app::State s;
   platform::SingleInstance i{"polyglotta-test-2"};
-  forms::Form1 f{s, messages, dialogs};
+  app::Windows w{s, messages, dialogs};
+  forms::Form1& f = w.form1();
   fixture::MakeDictionary(other.File("PRO.MDB"), {}, {});
-  ASSERT_EQ(app::RunStartup(s, f, messages, i), app::StartResult::Running);
+  ASSERT_EQ(app::RunStartup(s, w, messages, i), app::StartResult::Running);
   EXPECT_FALSE(f.MenuItem("always")->isChecked());
   EXPECT_EQ(s.ListLength, 25);
   EXPECT_EQ(f.MenuItem("listwords")->text(), QString::fromUtf8("&Listlängd: 25"));
