@@ -97,6 +97,21 @@ TEST_F(StartupTest, ShownWithCaptionsEmptyPanelsAndTheIconTimer) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_EQ(QApplication::focusWidget(), form.Sana(1));
   EXPECT_EQ((std::array<std::int16_t, 5>{0, 1, 2, 3, 4}), state.PanelLang);
+
+  // The icon phase over four ticks: the About icon for 2 s, the own one for 60 s.
+  const QImage own = forms::SmileyPicture().toImage();
+  const QImage about = forms::LaughingSmileyPicture().toImage();
+  struct Tick {
+    const QImage& icon;
+    int interval;
+    bool phase;
+  } ticks[] = {{about, 2000, true}, {own, 60000, false}, {about, 2000, true}, {own, 60000, false}};
+  for (const Tick& t : ticks) {
+    QMetaObject::invokeMethod(form.Timer1(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(form.windowIcon().pixmap(32, 32).toImage().convertToFormat(t.icon.format()), t.icon);
+    EXPECT_EQ(form.Timer1()->interval(), t.interval);
+    EXPECT_EQ(state.iconPhase, t.phase);
+  }
 }
 
 TEST_F(StartupTest, WithoutTheDictionaryTheRunEndsWithItsMessage) {

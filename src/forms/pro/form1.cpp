@@ -163,6 +163,7 @@ void Form1::createControls() {
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
+  connect(timer1_, &QTimer::timeout, this, [this] { onTimer1Tick(); });
   qtimer_ = new QTimer(this);
   qtimer_->setObjectName(QStringLiteral("Qtimer"));
   qtimer_->setInterval(500);
@@ -226,6 +227,19 @@ void Form1::createMenu() {
   });
   // Glance is switched on elsewhere; until then the item keeps its mark as it is.
   connect(activate, &QAction::triggered, this, [activate](bool checked) { activate->setChecked(!checked); });
+}
+
+void Form1::onTimer1Tick() {
+  // The About box's laughing smiley for 2 s, then the own icon for 60 s.
+  if (!state_.iconPhase) {
+    setWindowIcon(QIcon(LaughingSmileyPicture()));
+    state_.iconPhase = true;
+    timer1_->setInterval(kAboutIconMs);
+  } else {
+    setWindowIcon(QIcon(SmileyPicture()));
+    state_.iconPhase = false;
+    timer1_->setInterval(kOwnIconMs);
+  }
 }
 
 QAction* Form1::MenuItem(std::string_view name) const {

@@ -42,6 +42,9 @@ inline constexpr int kDesignHeight = 7575;
 inline constexpr int kStartWidth = 7740;
 inline constexpr int kHeightWithExplanations = 5976;
 inline constexpr int kHeightWithoutExplanations = 5208;
+// The icon timer: the About icon this long, then the window's own icon.
+inline constexpr int kAboutIconMs = 2000;
+inline constexpr int kOwnIconMs = 60000;
 
 class Form1 : public QMainWindow {
   Q_OBJECT
@@ -115,7 +118,6 @@ class Form1 : public QMainWindow {
   void createMenu();
   void PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft, int flagTop,
                   int width, int listHeight);
-  void SetListaText(int i, int row, const std::string& codes);
   std::string SanaCodes(int i) const;
   void SetSanaCodes(int i, std::string_view codes);
   void SetExplanationText(const QString& text);
@@ -128,6 +130,7 @@ class Form1 : public QMainWindow {
   void onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow);
   void onSelitysruutuLostFocus(QFocusEvent* event);
   void onSuljeClick();
+  void onTimer1Tick();
   void onActivated();
 
   app::State& state_;
