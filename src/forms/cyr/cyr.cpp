@@ -130,12 +130,12 @@ void Cyr::ShowTable() {
   activateWindow();
 }
 
-bool Cyr::SetUp() {
+void Cyr::SetUp() {
   command3_->setText(QStringLiteral("&Avbryt"));
   const std::string face = host_.cyrFontName ? host_.cyrFontName() : std::string();
   if (!dialogs_.FontInstalled(face)) {
     messages_.ShowMessage(kCyrSetUpFailed, "", platform::MessageIcon::Information);
-    return false;
+    return;
   }
   const QFont font = CellFont(QString::fromStdString(face));
   cellPage_ = text::CodePage::Cyrillic1251;
@@ -156,7 +156,6 @@ bool Cyr::SetUp() {
     }
   }
   platform::SetOuterGeometry(this, 0, 0, kCyrWidth, kCyrHeight);
-  return true;
 }
 
 std::uint8_t Cyr::CellCode(int i) {

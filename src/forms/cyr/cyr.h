@@ -88,8 +88,8 @@ class Cyr : public QWidget {
 
  private:
   void createControls();
-  // Returns false when a step failed (the face is not installed).
-  bool SetUp();
+  // Stops at the first step that fails (the face is not installed).
+  void SetUp();
   QLabel* MakeCell(int i);
   void SetPressed(QLabel* cell, bool pressed);
   int CellAt(const QPoint& globalPos) const;

@@ -50,7 +50,8 @@ class Logo : public QWidget {
   QLabel* Title() const { return title_; }
   QLabel* Label2() const { return label2_; }
   QLabel* versionName() const { return versionName_; }
-  // Label3(0..3): the notice and the three lines under it.
+  // Label3(0..3) (object names "Label30".."Label33"): the notice and the
+  // three lines under it.
   QLabel* Label3(int i) const { return label3_.at(static_cast<std::size_t>(i)); }
   QPushButton* Command1() const { return command1_; }
 
