@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
   } else {
     values = settings::ReadSettings();
   }
-  const auto ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s %ld MiB: %.1f ms (ListLength %d)\n", argv[1], mib, ms, values.ListLength);
 
   if (::chdir("/") != 0) return 1;

@@ -12,8 +12,9 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
-class ProfileFile : public ::testing::Test {
+class ProfileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "profile_test.XXXXXX").string();
@@ -46,7 +47,7 @@ class ProfileFile : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(ProfileFile, DefaultWhenFileSectionOrKeyIsMissing) {
+TEST_F(ProfileOnDisk, DefaultWhenFileSectionOrKeyIsMissing) {
   EXPECT_EQ(Get("Settings", "OnTop"), "DEF");
   EXPECT_EQ(Get("Settings", "OnTop", "Zarya  "), "Zarya");  // trailing blanks of a default are dropped
   Put("[Other]\nOnTop=1\n[Settings]\nListLength=5\n");
@@ -55,7 +56,7 @@ TEST_F(ProfileFile, DefaultWhenFileSectionOrKeyIsMissing) {
   EXPECT_EQ(Get("Settings", "ListLength"), "5");
 }
 
-TEST_F(ProfileFile, ValueIsCutToTheBufferLessOne) {
+TEST_F(ProfileOnDisk, ValueIsCutToTheBufferLessOne) {
   Put("[S]\nk=abcdef\n");
   EXPECT_EQ(Get("S", "k", "", 4), "abc");
   EXPECT_EQ(Get("S", "k", "", 7), "abcdef");
@@ -109,10 +110,49 @@ TEST(FindProfileValue, ReadsTheWayTheFileMeansIt) {
   }
 }
 
+// Line ends, NUL and ^Z as the system's own reader takes them.
+TEST(FindProfileValue, CrAloneEndsALineNulEndsAValueCtrlZIsNoBlank) {
+  struct Case {
+    const char* name;
+    std::string_view file;
+    std::string_view key;
+    std::optional<std::string_view> want;
+  } cases[] = {
+      {"CR-only lines", "[S]\rA=1\rB=2\r", "B", "2"},
+      {"CR-only lines, first key", "[S]\rA=1\rB=2\r", "A", "1"},
+      {"CR-only header ends before a key", "[T]\rA=t\r[S]\rA=s", "A", "s"},
+      {"CR before CRLF", "[S]\r\r\nA=1\r\r\nB=2\r\n", "B", "2"},
+      {"NUL ends the value", "[S]\nA=ab\0cd\nB=2\n"sv, "A", "ab"},
+      {"the line after a NUL still counts", "[S]\nA=ab\0cd\nB=2\n"sv, "B", "2"},
+      {"blanks before a NUL are trimmed, quotes dropped", "[S]\nA= \"x y\" \0z\n"sv, "A", "x y"},
+      {"^Z kept in a value",
+       "[S]\nA= \x1A"
+       "v\x1A \n",
+       "A",
+       "\x1A"
+       "v\x1A"},
+      {"^Z kept in a key",
+       "[S]\n\x1A"
+       "A=1\n",
+       "\x1A"
+       "A",
+       "1"},
+      {"a key with ^Z is another key",
+       "[S]\n\x1A"
+       "A=1\n",
+       "A", std::nullopt},
+      {"a tab is a blank", "[S]\n\tA\t=\t1\t\n", "A", "1"},
+  };
+  for (const Case& c : cases) {
+    const auto got = FindProfileValue(c.file, "S", c.key);
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
 TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
   struct Case {
     const char* name;
-    const char* before;
+    std::string_view before;
     const char* section;
     const char* key;
     const char* value;
@@ -138,6 +178,20 @@ TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
        "[S]\na=1\nc=3\n[T]\n[s]\nb=1\n"},
       {"8-bit names without regard to case", "[\xE4]\n\xF6=1\n", "\xC4", "\xD6", "\xFF",
        "[\xE4]\n\xF6=\xFF\n"},
+      {"CR-only file replaced", "[S]\rA=1\r; c\r", "S", "A", "2", "[S]\rA=2\r; c\r"},
+      {"CR-only file, new key", "[S]\rA=1\r; c\r", "S", "B", "2", "[S]\rA=1\rB=2\r; c\r"},
+      {"CR-only file, new section", "[T]\rx=1", "S", "k", "v", "[T]\rx=1\r\r[S]\rk=v\r"},
+      {"CR before CRLF is a line of its own", "[S]\r\nA=1\r\r\n", "S", "B", "2", "[S]\r\nA=1\rB=2\r\n\r\n"},
+      {"a value with a NUL is replaced whole", "[S]\nA=a\0b\nB=2\n"sv, "S", "A", "x", "[S]\nA=x\nB=2\n"},
+      {"^Z kept around a replaced value",
+       "[S]\n\x1A"
+       "A=1\x1A\n\x1A\n",
+       "S",
+       "\x1A"
+       "A",
+       "2",
+       "[S]\n\x1A"
+       "A=2\n\x1A\n"},
   };
   for (const Case& c : cases) {
     const auto got = SetProfileValue(c.before, c.section, c.key, c.value);
@@ -148,9 +202,9 @@ TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
 
 TEST(SetProfileValue, RefusesWhatWouldNotStayOneLine) {
   struct Case {
-    const char* section;
-    const char* key;
-    const char* value;
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
   } cases[] = {
       {"S", "k", "a\nInjected=1"},
       {"S", "k", "a\r"},
@@ -162,11 +216,14 @@ TEST(SetProfileValue, RefusesWhatWouldNotStayOneLine) {
       {"S", ";k", "v"},
       {"", "k", "v"},
       {"S", "  ", "v"},
+      {"S", "k", "a\0b"sv},
+      {"S", "k\0"sv, "v"},
+      {"S\0"sv, "k", "v"},
   };
   for (const Case& c : cases) EXPECT_FALSE(SetProfileValue("[S]\nk=1\n", c.section, c.key, c.value)) << c.key;
 }
 
-TEST_F(ProfileFile, WriteCreatesTheFileAndKeepsEveryOtherByte) {
+TEST_F(ProfileOnDisk, WriteCreatesTheFileAndKeepsEveryOtherByte) {
   ASSERT_TRUE(WritePrivateProfileString("Settings", "ListLength", "10", path_));
   ASSERT_TRUE(WritePrivateProfileString("Settings", "OnTop", "0", path_));
   EXPECT_EQ(Contents(), "[Settings]\nListLength=10\nOnTop=0\n");
@@ -180,7 +237,7 @@ TEST_F(ProfileFile, WriteCreatesTheFileAndKeepsEveryOtherByte) {
   EXPECT_EQ(EntriesInDir(), 1u) << "a temporary file was left behind";
 }
 
-TEST_F(ProfileFile, WriteKeepsModeAndSymbolicLink) {
+TEST_F(ProfileOnDisk, WriteKeepsModeAndSymbolicLink) {
   Put("[S]\nk=1\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string link = (dir_ / "link.ini").string();
@@ -192,7 +249,7 @@ TEST_F(ProfileFile, WriteKeepsModeAndSymbolicLink) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ProfileFile, FailedWriteReportsFalseAndLeavesTheOldFile) {
+TEST_F(ProfileOnDisk, FailedWriteReportsFalseAndLeavesTheOldFile) {
   // No folder, or a file where the folder should be.
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ / "missing" / "GLOSSA.INI").string()));
   Put("[S]\nk=old\n");
