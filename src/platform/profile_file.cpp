@@ -250,16 +250,15 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
 
 namespace {
 
-bool OpenForWritingCheck(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
+// The effective IDs, as the rename itself uses them; the system answers with
+// everything an open for writing would check (mode, owner, access lists,
+// read-only mounts, immutable files) but opens nothing, so no watcher of the
+// file sees it touched.
+bool MayWriteCheck(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-WriteAccessCheck gWriteAccessCheck = &OpenForWritingCheck;
+WriteAccessCheck gWriteAccessCheck = &MayWriteCheck;
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -436,7 +435,7 @@ bool ReplaceFile(const std::string& target, std::string_view data, const struct 
 
 WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
   const WriteAccessCheck previous = gWriteAccessCheck;
-  gWriteAccessCheck = check != nullptr ? check : &OpenForWritingCheck;
+  gWriteAccessCheck = check != nullptr ? check : &MayWriteCheck;
   return previous;
 }
 

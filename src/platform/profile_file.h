@@ -49,10 +49,10 @@ class ProfileText {
   std::vector<Line> lines_;
 };
 
-// Whether the user may write the existing file at path. The default opens it
-// for writing without truncating, which asks the system with the process's
-// own rights (mode, owner, access lists, read-only mounts, immutable files)
-// and changes nothing. Root may write any file, so tests running as root put
+// Whether the user may write the existing file at path: a rename needs
+// rights on the folder only, so without this a save would replace a file the
+// user may not change. The default asks the system with the process's
+// effective rights. Root may write any file, so tests running as root put
 // their own check in place. Returns the previous check; nullptr restores the
 // default.
 using WriteAccessCheck = bool (*)(const std::string& path);
