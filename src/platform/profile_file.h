@@ -26,6 +26,7 @@ class ProfileText {
   // The value of the first entry of key in a section called section: the text
   // after "=" up to a NUL or the line end, without the blanks around it and a
   // pair of enclosing quotes. Nothing when the section or the key is missing.
+  // The view lasts until the next Set.
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
   // Sets the entry as a write does (platform/profile.h); false when the names
