@@ -86,6 +86,10 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
       state.PanelLang[i] = n;
     }
   }
+  // Russian panels in the Cyrillic face, with the message once per panel
+  // when it is not installed.
+  for (int i = 1; i <= kPanelCount; ++i)
+    if (state.PanelLang[i] == 6) form.ApplyCyrillicFont(i);
 
   // 5. The Swedish captions.
   form.SetMenuCaptions();

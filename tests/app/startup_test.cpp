@@ -6,12 +6,14 @@
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "platform/recording_messages.h"
+#include "text/codepage.h"
 #include "text/uitexts.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -195,6 +197,56 @@ TEST_F(StartupTest, FrameCloseWritesTheSettingsAndExitDoesNot) {
   for (const char* line : {"ListLength=30", "Language1=1", "Language2=5", "OnTop=-1", "qtSource=1",
                            "qtDest=2", "CyrFontName=Zarya"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, RussianPanelsGetTheCyrillicFaceOrItsMessageOncePerPanel) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nLanguage3=6\nLanguage4=6\nCyrFontName=NoSuchFace\n");
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  for (const auto& box : messages.boxes) {
+    EXPECT_EQ(box.caption, "No font!");
+    EXPECT_EQ(
+        box.text,
+        "Font NoSuchFace not installed. Please refer to the README file about how to install the default "
+        "cyrillic font.");
+  }
+  EXPECT_EQ(form.PanelPage(3), text::CodePage::Western1252);
+  form.Sana(1)->setText("talo");
+  form.LookUpWord(1);
+  // A failed face shows the codes in 1252, as a missing font always did.
+  EXPECT_EQ(form.Sana(3)->text(), QString::fromUtf8("äîì"));
+}
+
+TEST_F(StartupTest, ARussianPanelInAnInstalledFaceShowsAndTakesCyrillic) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nLanguage2=6\nCyrFontName=dejavu sans\n");
+  dialogs.installedFonts = {"DejaVu Sans"};
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(form.PanelPage(2), text::CodePage::Cyrillic1251);
+  EXPECT_EQ(form.Sana(2)->font().family().toLower(), "dejavu sans");
+  EXPECT_TRUE(form.Sana(2)->font().bold());
+  EXPECT_EQ(form.Lista(2)->font().pointSizeF(), 11.0);
+  EXPECT_EQ(form.PanelPage(1), text::CodePage::Western1252);
+  // Typed Cyrillic is taken through 1251 and found.
+  form.Sana(2)->setText(QString::fromUtf8("ДОМ"));
+  form.LookUpWord(2);
+  EXPECT_EQ(form.Sana(2)->text(), QString::fromUtf8("дом"));
+  EXPECT_EQ(form.Sana(1)->text(), "talo");
+  EXPECT_EQ(state.CurrentEntryId, 1);
+  ASSERT_EQ(form.Lista(2)->count(), 1);
+  EXPECT_EQ(form.Lista(2)->item(0)->text(), QString::fromUtf8("дом"));
 }
 
 }  // namespace

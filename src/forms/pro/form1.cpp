@@ -288,6 +288,62 @@ void Form1::ApplyMaximizedLayout() {
   PlaceTwips(selitysruutu_, 3120, 7320, kExplanationWidth, kExplanationHeight);
 }
 
+void Form1::ApplyCurrentLayout() {
+  const Qt::WindowStates s = windowState();
+  if (s & Qt::WindowMinimized) return;
+  if (s & Qt::WindowMaximized)
+    ApplyMaximizedLayout();
+  else
+    ApplyNormalLayout();
+}
+
+bool Form1::ApplyCyrillicFont(int i, FontFailureMessage failure) {
+  if (i < 1 || i > app::kPanelCount) return false;
+  // A face the font database does not know fails at the first step, so the
+  // panel keeps everything it had.
+  if (!dialogs_.FontInstalled(state_.CyrFontName)) {
+    if (failure == FontFailureMessage::NoFont)
+      messages_.ShowMessage(text::ui::kNoFontBefore + state_.CyrFontName + text::ui::kNoFontAfter,
+                            text::ui::kNoFont, platform::MessageIcon::None);
+    else
+      messages_.ShowMessage(state_.CyrFontName + text::ui::kFontNotInstalled, text::ui::kFontCaption,
+                            platform::MessageIcon::None);
+    return false;
+  }
+  QFont f(QString::fromStdString(state_.CyrFontName));
+  f.setBold(true);
+  f.setPointSizeF(11);
+  lista_[i]->setFont(f);
+  sana_[i]->setFont(f);
+  SetPanelPage(i, text::CodePage::Cyrillic1251);
+  ApplyCurrentLayout();
+  return true;
+}
+
+void Form1::ApplyWesternFont(int i) {
+  if (i < 1 || i > app::kPanelCount) return;
+  sana_[i]->setFont(PanelFont());
+  lista_[i]->setFont(PanelFont());
+  SetPanelPage(i, text::CodePage::Western1252);
+  ApplyCurrentLayout();
+}
+
+void Form1::SetPanelPage(int i, text::CodePage page) {
+  const text::CodePage old = page_[i];
+  if (old == page) return;
+  page_[i] = page;
+  // The codes stay; only the characters they are shown as change.
+  const auto reshow = [old, page](const QString& s) {
+    return forms::ToWidgetText(forms::FromWidgetText(s, old), page);
+  };
+  sana_[i]->setText(reshow(sana_[i]->text()));
+  const bool wasFilling = filling_;
+  filling_ = true;
+  for (int r = 0; r < lista_[i]->count(); ++r)
+    lista_[i]->item(r)->setText(reshow(lista_[i]->item(r)->text()));
+  filling_ = wasFilling;
+}
+
 void Form1::OnMainWindowStateChange() {
   const Qt::WindowStates s = windowState();
   QAction* activate = MenuItem("Activate");
@@ -313,13 +369,13 @@ std::string Form1::FromWidgetText(const QString& text) {
 }
 
 std::string Form1::SanaCodes(int i) const {
-  return FromWidgetText(sana_[i]->text());
+  return forms::FromWidgetText(sana_[i]->text(), page_[i]);
 }
 
 void Form1::SetSanaCodes(int i, std::string_view codes) {
   // Setting the same text again would only lay it out again (and drop the
   // box's selection); lookups often leave "?" where "?" stood.
-  const QString t = ToWidgetText(codes);
+  const QString t = forms::ToWidgetText(codes, page_[i]);
   if (sana_[i]->text() != t) sana_[i]->setText(t);
 }
 
@@ -364,7 +420,8 @@ void Form1::LookUpWord(int p) {
   sort_.reserve(result.rows.size());
   idList_.reserve(result.rows.size());
   for (lookup::ResultRow& row : result.rows) {
-    for (int i = 0; i < app::kPanelCount; ++i) panelRows[i].append(ToWidgetText(row.panels[i]));
+    for (int i = 0; i < app::kPanelCount; ++i)
+      panelRows[i].append(forms::ToWidgetText(row.panels[i], page_[i + 1]));
     sort_.push_back(std::move(row.sortText));
     idList_.push_back(row.id);
   }
@@ -397,8 +454,8 @@ void Form1::SelectRow(int p) {
 void Form1::PickRow(int p) {
   const QListWidgetItem* selected = lista_[p]->currentItem();
   if (!selected) return;
-  SetSanaCodes(
-      p, lookup::PickRowWord(FromWidgetText(selected->text()), text::PageOfLanguage(state_.PanelLang[p])));
+  SetSanaCodes(p, lookup::PickRowWord(forms::FromWidgetText(selected->text(), page_[p]),
+                                      text::PageOfLanguage(state_.PanelLang[p])));
   LookUpWord(p);
 }
 

@@ -13,6 +13,7 @@
 #include "app/state.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
+#include "text/codepage.h"
 
 #include <QMainWindow>
 
@@ -70,6 +71,23 @@ class Form1 : public QMainWindow {
 
   // Gives panel i the flag picture of language (1..6).
   void SetFlagPicture(int i, int language);
+
+  // The code page through which Sana(i) and Lista(i) show and take their
+  // codes: 1251 once the Cyrillic face is applied, 1252 otherwise.
+  text::CodePage PanelPage(int i) const { return page_[i]; }
+  // Which message a face that is not installed gives.
+  enum class FontFailureMessage {
+    NoFont,    // "No font!": the Cyrillic font dialog and the start-up
+    FlagDrop,  // "Font": a Russian flag dropped on the panel
+  };
+  // Sana(i) and Lista(i) in the face CyrFontName, bold, 11 pt, with the sizes
+  // of the current layout, showing their codes through 1251. When the face
+  // is not installed the message is shown and the panel keeps its fonts and
+  // code page; returns false.
+  bool ApplyCyrillicFont(int i, FontFailureMessage failure = FontFailureMessage::NoFont);
+  // Sana(i) and Lista(i) in "Ms Sans Serif", bold, 8.25 pt, through 1252,
+  // with the sizes of the current layout.
+  void ApplyWesternFont(int i);
   // The Swedish captions of the menu items.
   void SetMenuCaptions();
   void ApplyNormalLayout();
@@ -137,7 +155,13 @@ class Form1 : public QMainWindow {
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
 
+  // Re-shows the texts of panel i through page, keeping their codes.
+  void SetPanelPage(int i, text::CodePage page);
+  // The sizes of the current layout; nothing while minimized.
+  void ApplyCurrentLayout();
+
   std::array<QLabel*, app::kPanelCount + 1> flag_{};
+  std::array<text::CodePage, app::kPanelCount + 1> page_{};
   std::array<QLineEdit*, app::kPanelCount + 1> sana_{};
   std::array<QListWidget*, app::kPanelCount + 1> lista_{};
   QWidget* client_ = nullptr;
