@@ -118,6 +118,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   // 9. The word dictionary, or the end.
   if (!data::OpenDictionary(state.dbs, messages)) return StartResult::NoDictionary;
   form.setWindowTitle(QString::fromUtf8(text::ui::kTitlePro));
+  windows.logo().SetDictionaryOpened();
 
   // 10. The explanations, if they open; they decide the window's height.
   const bool explanations = data::OpenExplanations(state.dbs);

@@ -1,10 +1,13 @@
 // The owner of the program's windows. It creates each window once (the main
-// window, and the windows the start-up sets up, at construction; the others
-// on first use), keeps them for the whole run, and wires the calls between
-// them: no window creates another or knows another's class.
+// window and the About box at construction, since the start-up sets them up;
+// the others on first use), keeps them for the whole run, and wires the calls
+// between them: no window creates another or knows another's class.
 #pragma once
 
 #include "app/state.h"
+#include "forms/crewlogo/crewlogo.h"
+#include "forms/cyr/cyr.h"
+#include "forms/logo/logo.h"
 #include "forms/pro/form1.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
@@ -22,12 +25,24 @@ class Windows {
 
   forms::Form1& form1() { return *form1_; }
   const forms::Form1& form1() const { return *form1_; }
+  forms::Logo& logo() { return *logo_; }
+  // Made on first use.
+  forms::CrewLogo& crewLogo();
+  forms::Cyr& cyr();
+
+  // Gives the main window the focus and shows it, as the secondary windows
+  // do when they close.
+  void FocusMainWindow();
 
  private:
   State& state_;
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
+  // The main window first: the secondary windows are destroyed before it.
   std::unique_ptr<forms::Form1> form1_;
+  std::unique_ptr<forms::Logo> logo_;
+  std::unique_ptr<forms::CrewLogo> crewLogo_;
+  std::unique_ptr<forms::Cyr> cyr_;
 };
 
 }  // namespace app
