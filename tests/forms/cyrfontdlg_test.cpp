@@ -3,7 +3,6 @@
 // the host: the pending name, the setting, and the hand-over back.
 #include "forms/cyrfont/cyrfontdlg.h"
 
-#include "platform/qt/outer_geometry.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
@@ -99,8 +98,7 @@ TEST_F(CyrFontDlgTest, FirstLoadGivesTheCaptionsAndTheSettingAtThatTime) {
       {dialog->Command3(), Twips(2040, 2160, 1035, 435)}, {dialog->Command4(), Twips(3780, 2160, 1035, 435)},
   };
   for (const Place& p : places) EXPECT_EQ(p.w->geometry(), p.at) << p.w->objectName().toStdString();
-  QTRY_VERIFY(!platform::OuterGeometryPending(dialog.get()));
-  EXPECT_EQ(dialog->frameGeometry().size(), Twips(0, 0, CyrFontDlg::kWidth, CyrFontDlg::kHeight).size());
+  QTRY_COMPARE(dialog->frameGeometry().size(), Twips(0, 0, CyrFontDlg::kWidth, CyrFontDlg::kHeight).size());
   EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
 
   QLabel* name = dialog->labFname();
@@ -228,8 +226,7 @@ TEST_F(CyrFontDlgTest, CentresItselfOnEveryActivation) {
                               screen.topLeft();
   };
   Open();
-  QTRY_VERIFY(!platform::OuterGeometryPending(dialog.get()));
-  EXPECT_TRUE(centred()) << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y();
+  QTRY_VERIFY(centred());
   dialog->move(3, 4);
   EXPECT_FALSE(centred());
   main.activateWindow();

@@ -1,7 +1,6 @@
 #include "forms/cyrfont/cyrfontdlg.h"
 
 #include "forms/widget_text.h"
-#include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "text/codepage.h"
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 
 #include <optional>
@@ -75,7 +73,9 @@ CyrFontDlg::CyrFontDlg(platform::Dialogs& dialogs, std::string& cyrFontName, Hos
   setPalette(pal);
   setFont(SansSerif(8.25));
   createControls();
-  platform::SetOuterGeometry(this, 0, 0, kWidth, kHeight);
+  // Fixed from the start, so that the window manager frames it as a window
+  // that cannot be resized; the client size follows once the frame is known.
+  setFixedSize(OuterSize());
   CentreOnScreen();
 }
 
@@ -142,14 +142,24 @@ void CyrFontDlg::SetPending(const std::string& codes) {
   labFname_->setText(ToWidgetText(codes));
 }
 
+QSize CyrFontDlg::OuterSize() {
+  return {platform::TwipsToPixelsX(kWidth), platform::TwipsToPixelsY(kHeight)};
+}
+
+void CyrFontDlg::FitToOuterSize() {
+  const QSize margins = frameGeometry().size() - geometry().size();
+  const QSize client = OuterSize() - margins;
+  if (client != size()) setFixedSize(client);
+}
+
 void CyrFontDlg::CentreOnScreen() {
+  FitToOuterSize();
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect s = screen->geometry();
-  QRect outer(QPoint(), platform::OuterSize(this));
-  outer.moveTopLeft(
-      QPoint(s.left() + s.width() / 2 - outer.width() / 2, s.top() + s.height() / 2 - outer.height() / 2));
-  platform::SetOuterGeometryPixels(this, outer);
+  const QSize outer = OuterSize();
+  // move() places the frame's top-left corner.
+  move(s.left() + s.width() / 2 - outer.width() / 2, s.top() + s.height() / 2 - outer.height() / 2);
 }
 
 void CyrFontDlg::GiveBackTopmost() {
@@ -166,13 +176,6 @@ void CyrFontDlg::showEvent(QShowEvent* event) {
 void CyrFontDlg::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) CentreOnScreen();
-}
-
-void CyrFontDlg::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  // The border is fixed: once the frame is known and the outer size holds,
-  // the client size is the only one.
-  if (!platform::OuterGeometryPending(this)) setFixedSize(event->size());
 }
 
 void CyrFontDlg::keyPressEvent(QKeyEvent* event) {

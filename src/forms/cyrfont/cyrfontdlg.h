@@ -63,13 +63,16 @@ class CyrFontDlg : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void createControls();
   void Load();
+  // The outer size in pixels, and the client size that gives it inside the
+  // frame as it is known now.
+  static QSize OuterSize();
+  void FitToOuterSize();
   void CentreOnScreen();
   void SetPending(const std::string& codes);
   void GiveBackTopmost();
