@@ -445,7 +445,7 @@ TEST(Pictures, FlagsOnTheirBlueMargin) {
     QColor colour;
   } cases[] = {
       {1, {5, 5}, Qt::white},
-      {1, {17, 5}, QColor(0, 0, 255)},
+      {1, {17, 5}, QColor(0, 0, 128)},
       {3, {5, 5}, QColor(0, 0, 255)},
       {3, {17, 5}, QColor(255, 255, 0)},
       {4, {25, 4}, Qt::black},
