@@ -14,6 +14,8 @@ Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& 
   forms::Form1& f = *form1_;
   QObject::connect(f.MenuItem("Tietoja"), &QAction::triggered, logo_.get(), [this] { logo_->ShowAbout(); });
   QObject::connect(f.MenuItem("cyrchar"), &QAction::triggered, &f, [this] { cyr().ShowTable(); });
+  f.SetLanguageDialog([this] { return static_cast<QWidget*>(&langsel()); });
+  f.SetCyrFontDialog([this] { return static_cast<QWidget*>(&cyrfontdlg()); });
 }
 
 Windows::~Windows() = default;
@@ -35,6 +37,27 @@ forms::Cyr& Windows::cyr() {
                        [this] { return state_.CyrFontName; }, [this] { FocusMainWindow(); }});
   }
   return *cyr_;
+}
+
+forms::Langsel& Windows::langsel() {
+  if (!langsel_) {
+    langsel_ = std::make_unique<forms::Langsel>(
+        forms::Langsel::Host{[this] { return form1_->MenuItem("always")->isChecked(); },
+                             [this] { return form1_.get(); }, [this] { FocusMainWindow(); }});
+  }
+  return *langsel_;
+}
+
+forms::CyrFontDlg& Windows::cyrfontdlg() {
+  if (!cyrfontdlg_) {
+    cyrfontdlg_ = std::make_unique<forms::CyrFontDlg>(
+        dialogs_, state_.CyrFontName,
+        forms::CyrFontDlg::Host{[this] { return form1_->MenuItem("always")->isChecked(); },
+                                [this] { return form1_.get(); }, [this] { FocusMainWindow(); },
+                                [this](int panel) { return static_cast<int>(state_.PanelLang[panel]); },
+                                [this](int panel) { form1_->ApplyCyrillicFont(panel); }});
+  }
+  return *cyrfontdlg_;
 }
 
 void Windows::FocusMainWindow() {

@@ -7,6 +7,8 @@
 #include "app/state.h"
 #include "forms/crewlogo/crewlogo.h"
 #include "forms/cyr/cyr.h"
+#include "forms/cyrfont/cyrfontdlg.h"
+#include "forms/langsel/langsel.h"
 #include "forms/logo/logo.h"
 #include "forms/pro/form1.h"
 #include "platform/messages.h"
@@ -29,6 +31,8 @@ class Windows {
   // Made on first use.
   forms::CrewLogo& crewLogo();
   forms::Cyr& cyr();
+  forms::Langsel& langsel();
+  forms::CyrFontDlg& cyrfontdlg();
 
   // Gives the main window the focus and shows it, as the secondary windows
   // do when they close.
@@ -43,6 +47,8 @@ class Windows {
   std::unique_ptr<forms::Logo> logo_;
   std::unique_ptr<forms::CrewLogo> crewLogo_;
   std::unique_ptr<forms::Cyr> cyr_;
+  std::unique_ptr<forms::Langsel> langsel_;
+  std::unique_ptr<forms::CyrFontDlg> cyrfontdlg_;
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "forms/pro/form1.h"
 
+#include "forms/langsel/langsel.h"
 #include "forms/pictures.h"
 #include "forms/widget_text.h"
 #include "lookup/lookup.h"
+#include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "text/codepage.h"
@@ -11,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +22,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -111,6 +117,7 @@ void Form1::createControls() {
   QPalette pal = client_->palette();
   pal.setColor(QPalette::Window, kFormBlue);
   client_->setPalette(pal);
+  client_->installEventFilter(this);
   setCentralWidget(client_);
 
   const QFont font = PanelFont();
@@ -119,6 +126,8 @@ void Form1::createControls() {
     flag_[i]->setObjectName(Panel("Flag", i));
     flag_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     flag_[i]->setFrameShape(QFrame::NoFrame);
+    flag_[i]->setAcceptDrops(true);
+    flag_[i]->installEventFilter(this);
     SetFlagPicture(i, i);
 
     sana_[i] = new QLineEdit(client_);
@@ -218,6 +227,8 @@ void Form1::createMenu() {
   tietoja->setObjectName(QStringLiteral("Tietoja"));
 
   connect(listwords, &QAction::triggered, this, [this] { SetListLength(); });
+  connect(lang, &QAction::triggered, this, [this] { onLangClick(); });
+  connect(MenuItem("cyrfont"), &QAction::triggered, this, [this] { onCyrfontClick(); });
   connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
   connect(always, &QAction::triggered, this, [this, always](bool checked) {
     // The check mark follows the window's stacking, which SetWindowPos changes.
@@ -557,6 +568,43 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
+  for (int i = 1; i <= app::kPanelCount; ++i) {
+    if (watched != flag_[i]) continue;
+    // Only a flag of the language dialog counts: it gets the border while
+    // over the flag, and its drop sets the panel's language.
+    if (type == QEvent::DragEnter) {
+      auto* e = static_cast<QDragEnterEvent*>(event);
+      if (!Langsel::FlagDropLanguage(e->mimeData())) return false;
+      flag_[i]->setFrameShape(QFrame::Box);
+      flag_[i]->setLineWidth(1);
+      e->acceptProposedAction();
+      return true;
+    }
+    if (type == QEvent::DragLeave) {
+      flag_[i]->setFrameShape(QFrame::NoFrame);
+      return true;
+    }
+    if (type == QEvent::Drop) {
+      auto* e = static_cast<QDropEvent*>(event);
+      const std::optional<int> language = Langsel::FlagDropLanguage(e->mimeData());
+      if (!language) return false;
+      e->acceptProposedAction();
+      DropFlag(i, *language, Langsel::FlagDropPicture(e->mimeData()));
+      return true;
+    }
+    return false;
+  }
+  if (watched == client_ && type == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    int buttons = 0;
+    if (e->button() == Qt::LeftButton) buttons = 1;
+    if (e->button() == Qt::RightButton) buttons = 2;
+    if (e->button() == Qt::MiddleButton) buttons = 4;
+    // Mouse positions on the window count from its top-left corner.
+    const QPoint at = e->globalPosition().toPoint() - platform::OuterGeometry(this).topLeft();
+    OnMainWindowRightButton(buttons, platform::PixelsToTwipsX(at.x()), platform::PixelsToTwipsY(at.y()));
+    return false;
+  }
   if (watched == selitysruutu_ && selitysruutu_) {
     if (type == QEvent::KeyPress) {
       bool swallow = false;
@@ -584,6 +632,65 @@ void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
     default:
       break;
   }
+}
+
+void Form1::MakeNormalWhileDialogOpen() {
+  // The tick stays; the dialog puts the window on top again when it goes.
+  if (MenuItem("always")->isChecked())
+    platform::SetWindowPos(this, platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+}
+
+void Form1::onLangClick() {
+  QWidget* dialog = languageDialog_ ? languageDialog_() : nullptr;
+  if (!dialog) return;
+  ShowAt(Langsel::kWidth / 2, Langsel::kHeight);
+}
+
+void Form1::ShowAt(int x, int y) {
+  QWidget* dialog = languageDialog_ ? languageDialog_() : nullptr;
+  if (!dialog) return;
+  MakeNormalWhileDialogOpen();
+  const QRect main = platform::OuterGeometry(this);
+  const int left = platform::PixelsToTwipsX(main.left()) + x - Langsel::kWidth / 2;
+  const int top = platform::PixelsToTwipsY(main.top()) + y - Langsel::kHeight / 2;
+  // Not kept inside the screen.
+  dialog->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  dialog->setFocus();
+}
+
+void Form1::OnMainWindowRightButton(int buttons, int x, int y) {
+  if (buttons & 2) ShowAt(x, y);
+}
+
+void Form1::onCyrfontClick() {
+  QWidget* dialog = cyrFontDialog_ ? cyrFontDialog_() : nullptr;
+  if (!dialog) return;
+  MakeNormalWhileDialogOpen();
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+void Form1::DropFlag(int i, int language, const QPixmap& picture) {
+  if (i < 1 || i > app::kPanelCount || language < 1 || language > 6) return;
+  flag_[i]->setPixmap(picture.isNull() ? FlagPicture(language) : picture);
+  flag_[i]->setFrameShape(QFrame::NoFrame);
+  state_.PanelLang[i] = static_cast<std::int16_t>(language);
+  // The fonts first: a list's height follows its font. A face that cannot be
+  // set skips only the font; sizes, focus and the lookup follow.
+  if (language == 6) {
+    if (!ApplyCyrillicFont(i, FontFailureMessage::FlagDrop)) ApplyCurrentLayout();
+  } else {
+    ApplyWesternFont(i);
+  }
+  sana_[state_.ActivePanel]->setFocus();
+  // Only once a lookup (of the window or of the quick translation) has
+  // chosen an index on the dictionary.
+  if (state_.dbs.kaikki && !state_.dbs.kaikki->IndexName().empty()) LookUpWord(state_.ActivePanel);
 }
 
 void Form1::onSanaGotFocus(int i) {

@@ -114,6 +114,20 @@ class Form1 : public QMainWindow {
   // Whether the explanation box takes part (the explanation database opened).
   void SetExplanationsAvailable(bool available);
 
+  // The language dialog and the Cyrillic font dialog, which the owner makes
+  // on first use; the window places, shows and hands its topmost state to them.
+  void SetLanguageDialog(std::function<QWidget*()> get) { languageDialog_ = std::move(get); }
+  void SetCyrFontDialog(std::function<QWidget*()> get) { cyrFontDialog_ = std::move(get); }
+  // Shows the language dialog centred on (x, y), twips from the window's
+  // top-left corner.
+  void ShowAt(int x, int y);
+  // A mouse button pressed on the window's background: buttons as the bits
+  // 1 left, 2 right, 4 middle; x and y in twips from the window's corner.
+  void OnMainWindowRightButton(int buttons, int x, int y);
+  // A flag of the language dialog dropped on Flag(i): its picture and
+  // language number (1..6).
+  void DropFlag(int i, int language, const QPixmap& picture);
+
   // Called when the window is closed through its frame, after a pending
   // explanation is saved (the owner writes the settings and ends the run).
   void SetFrameCloseHandler(std::function<void()> handler) { onFrameClose_ = std::move(handler); }
@@ -148,6 +162,9 @@ class Form1 : public QMainWindow {
   void onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow);
   void onSelitysruutuLostFocus(QFocusEvent* event);
   void onSuljeClick();
+  void onLangClick();
+  void onCyrfontClick();
+  void MakeNormalWhileDialogOpen();
   void onTimer1Tick();
   void onActivated();
 
@@ -181,6 +198,8 @@ class Form1 : public QMainWindow {
   // (a dialog, a message box) rather than to another program.
   bool leftForOwnWindow_ = true;
 
+  std::function<QWidget*()> languageDialog_;
+  std::function<QWidget*()> cyrFontDialog_;
   std::function<void()> onFrameClose_;
   std::function<void()> onExit_;
 };
