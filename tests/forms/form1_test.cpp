@@ -7,6 +7,8 @@
 #include "text/uitexts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -297,11 +299,12 @@ TEST_F(Form1Test, ExplanationEditedAndSaved) {
   EXPECT_FALSE(Yellow());
   EXPECT_EQ(fixture::Explanations(file, 4), std::vector<std::string>{"cold season!"});
 
-  // Enter inserts nothing; Delete removes without marking.
+  // Enter inserts nothing; Delete, which types no character, marks the box
+  // too, since it changes the text.
   Edit("");
   QTest::keyClick(form->selitysruutu(), Qt::Key_Home);
   QTest::keyClick(form->selitysruutu(), Qt::Key_Delete);
-  EXPECT_FALSE(Yellow());
+  EXPECT_TRUE(Yellow());
   QTest::keyClick(form->selitysruutu(), Qt::Key_Return);
   EXPECT_TRUE(Yellow());
   EXPECT_EQ(Explanation(), "old season!");
@@ -477,6 +480,28 @@ TEST(Pictures, FlagsOnTheirBlueMargin) {
   EXPECT_EQ(smiley.size(), QSize(32, 32));
   EXPECT_EQ(smiley.pixelColor(16, 5), QColor(255, 255, 0));
   EXPECT_EQ(forms::LaughingSmileyPicture().toImage().pixelColor(16, 20), QColor(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, AChangeByOtherMeansThanAKeyMarksTheExplanationAndIsSaved) {
+  Type(1, "talvi");
+  ASSERT_EQ(Explanation(), "cold season");
+  EXPECT_FALSE(Yellow());  // shown by the program: not marked
+  QGuiApplication::clipboard()->setText(" and snow");
+  form->selitysruutu()->moveCursor(QTextCursor::End);
+  form->selitysruutu()->paste();  // what the box's menu item Paste does
+  EXPECT_TRUE(Yellow());
+  EXPECT_TRUE(form->ExplanationChanged());
+  EXPECT_TRUE(form->SaveExplanation());
+  EXPECT_EQ(fixture::Explanations(dir.File("SELITYs.MDB"), 4),
+            std::vector<std::string>{"cold season and snow"});
+  // Another entry shown afterwards is not marked.
+  Type(1, "tammi");
+  EXPECT_FALSE(Yellow());
+  EXPECT_FALSE(form->ExplanationChanged());
 }
 
 }  // namespace

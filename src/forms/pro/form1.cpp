@@ -168,6 +168,12 @@ void Form1::createControls() {
   // bring back another entry's explanation.
   selitysruutu_->setUndoRedoEnabled(false);
   selitysruutu_->installEventFilter(this);
+  // Every change the user makes counts, not only typed keys: a paste or cut
+  // from the box's menu, a middle-click paste, a drop.
+  connect(selitysruutu_->document(), &QTextDocument::contentsChange, this,
+          [this](int, int removed, int added) {
+            if (!settingExplanation_ && (removed != 0 || added != 0)) MarkExplanationChanged(0);
+          });
   PlaceTwips(selitysruutu_, 360, 4580, kExplanationWidth, kExplanationHeight);
 
   timer1_ = new QTimer(this);
@@ -397,7 +403,9 @@ void Form1::SetExplanationText(const QString& t) {
   if (doc->toPlainText() == t) return;
   QTextCursor all(doc);
   all.select(QTextCursor::Document);
+  settingExplanation_ = true;
   all.insertText(t);
+  settingExplanation_ = false;
 }
 
 void Form1::ClearResultRows() {

@@ -190,6 +190,8 @@ class Form1 : public QMainWindow {
 
   bool explanationChanged_ = false;
   bool saving_ = false;
+  // True while the program itself puts a text into the explanation box.
+  bool settingExplanation_ = false;
   // True while the lookup empties and fills the lists: no row is selected then.
   bool filling_ = false;
   // A press on a list's rows that has not changed its selection yet.
