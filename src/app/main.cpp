@@ -2,11 +2,13 @@
 #include "app/startup.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/swedish.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  platform::InstallSwedishQtTexts(&application);
   platform::SingleInstance instance("polyglotta");
   app::State state;
   platform::QtMessages messages;
