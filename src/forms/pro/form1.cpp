@@ -1,5 +1,6 @@
 #include "forms/pro/form1.h"
 
+#include "data/explanations.h"
 #include "forms/langsel/langsel.h"
 #include "forms/pictures.h"
 #include "forms/widget_text.h"
@@ -504,13 +505,7 @@ void Form1::SetExplanationsAvailable(bool available) {
 
 void Form1::ShowExplanation() {
   if (state_.CurrentEntryId == 0 || selitysruutu_->isHidden() || !state_.dbs.selitys) return;
-  data::Table& t = *state_.dbs.selitys;
-  std::string explanation;
-  if (t.SetIndex("numerohaku")) {
-    t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
-    if (!t.NoMatch()) explanation = t.Field("selitys");
-  }
-  SetExplanationText(ToWidgetText(explanation));
+  SetExplanationText(ToWidgetText(data::ReadExplanation(*state_.dbs.selitys, state_.CurrentEntryId)));
 }
 
 bool Form1::MarkExplanationChanged(int key) {
@@ -525,21 +520,9 @@ bool Form1::SaveExplanation() {
   if (!explanationChanged_) return true;
   if (saving_) return false;
   saving_ = true;
-  int rc = -1;
-  if (state_.dbs.selitys) {
-    data::Table& t = *state_.dbs.selitys;
-    if (t.SetIndex("numerohaku")) {
-      t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
-      if (t.NoMatch()) {
-        t.AddNew();
-        t.SetField("numero", std::int64_t{state_.CurrentEntryId});
-      } else {
-        t.Edit();
-      }
-      t.SetField("selitys", FromWidgetText(selitysruutu_->toPlainText()));
-      rc = t.Update();
-    }
-  }
+  const int rc = state_.dbs.selitys ? data::WriteExplanation(*state_.dbs.selitys, state_.CurrentEntryId,
+                                                             FromWidgetText(selitysruutu_->toPlainText()))
+                                    : -1;
   if (rc == 0) {
     SetBase(selitysruutu_, kWhite);
     explanationChanged_ = false;
