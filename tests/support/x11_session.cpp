@@ -100,6 +100,26 @@ bool ProbeManaged(Display* x) {
   return reparented;
 }
 
+// Starts openbox on the display and waits until it frames new windows.
+std::string StartWindowManagerOn(const std::string& display) {
+  g_wm = Spawn({FindOnPath("openbox"), "--sm-disable"});
+
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return "cannot open display " + display;
+  bool up = false;
+  for (int i = 0; i < 1000 && !up; ++i) {
+    up = Property(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // openbox announces itself before it manages new windows, and a window
+  // mapped in between stays unmapped: wait until a probe window is framed.
+  bool managed = false;
+  for (int attempt = 0; up && attempt < 20 && !managed; ++attempt) managed = ProbeManaged(x);
+  XCloseDisplay(x);
+  if (!up) return "openbox did not start";
+  return managed ? std::string() : "openbox does not manage windows";
+}
+
 std::string Start() {
   const std::string xvfbPath = FindOnPath("Xvfb");
   const std::string openboxPath = FindOnPath("openbox");
@@ -128,22 +148,7 @@ std::string Start() {
   setenv("HOME", g_home.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", g_home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
-  g_wm = Spawn({openboxPath, "--sm-disable"});
-
-  Display* x = XOpenDisplay(display.c_str());
-  if (!x) return "cannot open display " + display;
-  bool up = false;
-  for (int i = 0; i < 1000 && !up; ++i) {
-    up = Property(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  // openbox announces itself before it manages new windows, and a window
-  // mapped in between stays unmapped: wait until a probe window is framed.
-  bool managed = false;
-  for (int attempt = 0; up && attempt < 20 && !managed; ++attempt) managed = ProbeManaged(x);
-  XCloseDisplay(x);
-  if (!up) return "openbox did not start";
-  return managed ? std::string() : "openbox does not manage windows";
+  return StartWindowManagerOn(display);
 }
 
 }  // namespace
@@ -165,6 +170,16 @@ void StopSession() {
 
 const std::string& SkipReason() {
   return g_skipReason;
+}
+
+void StopWindowManager() {
+  Stop(g_wm);
+}
+
+std::string StartWindowManager() {
+  const char* display = getenv("DISPLAY");
+  return g_wm > 0 || !display ? std::string("a window manager runs, or no display")
+                              : StartWindowManagerOn(display);
 }
 
 std::string FindProgram(const std::string& name) {
@@ -306,6 +321,12 @@ bool View::LockGroup(int group) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+unsigned View::Modifiers() {
+  XkbStateRec state;
+  if (XkbGetState(impl_->display, XkbUseCoreKbd, &state) != Success) return ~0u;
+  return state.mods;
 }
 
 int View::ActiveGroup() {

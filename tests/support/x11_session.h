@@ -19,6 +19,11 @@ void StopSession();
 // Empty once the session runs, else the reason StartSession gave.
 const std::string& SkipReason();
 
+// Ends openbox, so tests see a session without a window manager, and
+// starts it again (empty on success, else what went wrong).
+void StopWindowManager();
+std::string StartWindowManager();
+
 // The full path of a program on PATH, empty when there is none.
 std::string FindProgram(const std::string& name);
 // Runs a program (args[0] looked up on PATH) with its output silenced and
@@ -61,6 +66,8 @@ class View {
   // Locks the keyboard to an XKB group (0 first) and waits until it holds.
   bool LockGroup(int group);
   int ActiveGroup();
+  // The keyboard's effective modifier mask (Shift, Lock, Control, Mod1-5).
+  unsigned Modifiers();
   // Starts counting the window's UnmapNotify events.
   void WatchUnmaps(unsigned long window);
   int Unmaps(unsigned long window);

@@ -18,8 +18,8 @@
 namespace platform {
 namespace {
 
-// Errors the server reported while an ErrorTrap was set. The typer runs on
-// the UI thread only, so one counter serves.
+// Errors the server reported while the innermost ErrorTrap was set. The
+// desktop runs on the UI thread only, so one counter serves.
 int g_trappedErrors = 0;
 
 int CountError(Display*, XErrorEvent*) {
@@ -28,22 +28,24 @@ int CountError(Display*, XErrorEvent*) {
 }
 
 // Keeps the server's errors (a window that vanished, a focus that cannot be
-// given) from reaching Xlib's default handler, which ends the program.
+// given) from reaching Xlib's default handler, which ends the program. Traps
+// nest: the errors of an inner one are its own and do not reach the outer.
 class ErrorTrap {
  public:
-  explicit ErrorTrap(Display* d) : d_(d) {
+  explicit ErrorTrap(Display* d) : d_(d), outerErrors_(g_trappedErrors) {
     XSync(d_, False);
-    g_trappedErrors = 0;
     previous_ = XSetErrorHandler(&CountError);
+    g_trappedErrors = 0;
   }
   ~ErrorTrap() {
     XSync(d_, False);
     XSetErrorHandler(previous_);
+    g_trappedErrors = outerErrors_;
   }
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Whether any request sent so far failed.
+  // Whether any request sent since the trap was set failed.
   bool Failed() {
     XSync(d_, False);
     return g_trappedErrors != 0;
@@ -51,6 +53,7 @@ class ErrorTrap {
 
  private:
   Display* d_;
+  int outerErrors_;
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
@@ -271,6 +274,7 @@ bool X11Desktop::Supported() const {
 
 bool X11Desktop::WindowManagerActivates() {
   Display* d = display_;
+  ErrorTrap trap(d);
   const Window root = DefaultRootWindow(d);
   const Atom check = AtomNamed(d, "_NET_SUPPORTING_WM_CHECK");
   const auto wm = Property(d, root, check, XA_WINDOW);
@@ -282,6 +286,7 @@ bool X11Desktop::WindowManagerActivates() {
 }
 
 bool X11Desktop::FocusIsIn(unsigned long w) {
+  ErrorTrap trap(display_);
   Window focus;
   int revert;
   XGetInputFocus(display_, &focus, &revert);
@@ -304,6 +309,7 @@ WindowHandle X11Desktop::GetActiveWindow() {
   if (WindowManagerActivates()) {
     const auto active = Property(d, DefaultRootWindow(d), AtomNamed(d, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
     // The window manager may not yet have noticed that the window is gone.
+    ErrorTrap gone(d);
     XWindowAttributes attributes;
     if (!active.empty() && active[0] != None && XGetWindowAttributes(d, active[0], &attributes))
       return active[0];

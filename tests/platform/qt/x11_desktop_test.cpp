@@ -6,6 +6,7 @@
 #include "platform/contract.h"
 #include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/x11_keysyms.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,12 +122,37 @@ TEST_F(X11DesktopTest, AVanishedWindowCannotBeActivatedOrFocused) {
   EXPECT_FALSE(desktop_.SetFocus(t.window));
 }
 
+TEST_F(X11DesktopTest, WithoutAWindowManagerActivatesByRaisingAndFocusing) {
+  const Target a = StartTarget(POLYGLOTTA_XLIB_TARGET, dir_, "first", view_);
+  const Target b = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "second", view_);
+  ASSERT_NE(a.window, 0u);
+  ASSERT_NE(b.window, 0u);
+  x11test::StopWindowManager();
+  struct Restart {
+    ~Restart() { EXPECT_EQ(x11test::StartWindowManager(), ""); }
+  } restart;
+
+  ASSERT_TRUE(desktop_.SetActiveWindow(a.window));
+  EXPECT_EQ(desktop_.GetFocus(), a.window);
+  EXPECT_EQ(desktop_.GetActiveWindow(), a.window);  // the focus window's top-level
+  EXPECT_TRUE(desktop_.TypeText("yksi"));
+  ASSERT_TRUE(desktop_.SetActiveWindow(b.window));
+  EXPECT_EQ(desktop_.GetActiveWindow(), b.window);
+  EXPECT_TRUE(desktop_.TypeText("kaksi"));
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(a.file) == "yksi" && ReadFile(b.file) == "kaksi"; }))
+      << ReadFile(a.file) << " / " << ReadFile(b.file);
+}
+
 // Typing under a keyboard layout, into both kinds of target.
 struct Layout {
   const char* name;
   std::vector<std::string> setxkbmap;
   int group;  // the XKB group made active
 };
+
+void PrintTo(const Layout& layout, std::ostream* os) {
+  *os << layout.name;
+}
 
 class X11TypingTest : public X11DesktopTest, public ::testing::WithParamInterface<Layout> {
  protected:
@@ -172,6 +199,7 @@ TEST_P(X11TypingTest, EveryCharacterArrivesAsItselfAndTheKeymapIsRestored) {
       EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == expected; }, 3000))
           << c.name << "\n  typed: " << c.text << "\n  arrived: " << ReadFile(t.file);
       EXPECT_EQ(view_.KeyboardMapping(), keymap) << c.name << ": keymap not restored";
+      EXPECT_EQ(view_.Modifiers(), 0u) << c.name << ": a modifier is still down";
       expected = ReadFile(t.file);  // carry on from what arrived: one wrong case fails only itself
     }
   }
@@ -182,6 +210,29 @@ INSTANTIATE_TEST_SUITE_P(Layouts, X11TypingTest,
                          ::testing::Values(Layout{"fi", {"fi"}, 0},
                                            Layout{"fi_ru_with_ru_active", {"-layout", "fi,ru"}, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(X11KeysymTest, KeysymsAndCharactersMatch) {
+  struct Case {
+    std::uint32_t keysym;
+    char32_t cp;
+  };
+  // Keysyms of the layouts this program's languages use, legacy and Unicode.
+  const Case both[] = {
+      {0x0041, U'A'}, {0x007e, U'~'},     {0x00c5, U'Å'},  {0x00f5, U'õ'},  {0x01a9, U'Š'}, {0x01be, U'ž'},
+      {0x06b3, U'Ё'}, {0x06a3, U'ё'},     {0x06f0, U'П'},  {0x06c1, U'а'},  {0x06ff, U'Ъ'}, {0x13bd, U'œ'},
+      {0x20ac, U'€'}, {0x0100041f, U'П'}, {0xff0d, U'\n'}, {0xff09, U'\t'},
+  };
+  for (const Case& c : both) EXPECT_EQ(detail::CodePointOfKeysym(c.keysym), c.cp) << std::hex << c.keysym;
+  // Dead keys, keypad, modifiers and control keysyms type nothing by themselves.
+  for (const std::uint32_t keysym :
+       {0xfe52u, 0xfe53u, 0xffb1u, 0xffe1u, 0xfe03u, 0x0u, 0x01000000u, 0x01110000u})
+    EXPECT_EQ(detail::CodePointOfKeysym(keysym), 0u) << std::hex << keysym;
+  // What gets bound for a missing character always types that character.
+  for (const char32_t cp : {U'a', U'Ä', U'ÿ', U'П', U'ё', U'€', U'Š', U'\n', U'\t', U'\U0001F600'})
+    EXPECT_EQ(detail::CodePointOfKeysym(detail::KeysymForCodePoint(cp)), cp) << std::hex << static_cast<std::uint32_t>(cp);
+  EXPECT_EQ(detail::KeysymForCodePoint(U'П'), 0x0100041fu);
+  EXPECT_EQ(detail::KeysymForCodePoint(U'õ'), 0xf5u);
+}
 
 // The clipboard as other programs see it.
 class X11ClipboardTest : public ::testing::Test {
