@@ -26,9 +26,9 @@ class Desktop {
   virtual bool SetActiveWindow(WindowHandle w) = 0;
   // Gives w the keyboard focus. False when w is 0, gone, or cannot take it.
   virtual bool SetFocus(WindowHandle w) = 0;
-  // Types text into the focused window, every character arriving as itself. False when it could not;
-  // text that is not valid UTF-8, or holds control characters other than newline and tab, types
-  // nothing.
+  // Types text into the focused window, every character arriving as itself. False when it could not:
+  // no window has the focus, or the keys could not be sent. Text that is not valid UTF-8, or holds
+  // control characters other than newline and tab, types nothing and gives false.
   virtual bool TypeText(std::string_view utf8) = 0;
 };
 

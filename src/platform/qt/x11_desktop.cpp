@@ -424,7 +424,7 @@ bool X11Desktop::TypeText(std::string_view utf8) {
     // Declared first, destroyed last: the keys are released before the
     // keymap is restored.
     Binding binding(d, keymapSettle_);
-    if (!binding.Bind(keys)) return false;
+    if (!binding.Bind(keys) || trap.Failed()) return false;  // a refused binding would type wrong keys
     Keys pressed(d);
     for (size_t i = begin; i < end; ++i) {
       const auto it = kb.reach.find(text[i]);
