@@ -85,6 +85,9 @@ TEST_F(X11DesktopTest, KeepsTheContractAndSurvivesMissingWindows) {
   EXPECT_EQ(ReadFile(t.file), "") << "a refused text typed something";
   EXPECT_TRUE(desktop_.TypeText("ok"));
   EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == "ok"; })) << ReadFile(t.file);
+  // Tab and newline go as the Tab and Return keys.
+  EXPECT_TRUE(desktop_.TypeText("\tx\n"));
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == "ok\tx\n"; })) << ReadFile(t.file);
 }
 
 TEST_F(X11DesktopTest, ReportsAndActivatesOtherProgramsWindows) {
@@ -229,7 +232,8 @@ TEST(X11KeysymTest, KeysymsAndCharactersMatch) {
     EXPECT_EQ(detail::CodePointOfKeysym(keysym), 0u) << std::hex << keysym;
   // What gets bound for a missing character always types that character.
   for (const char32_t cp : {U'a', U'Ä', U'ÿ', U'П', U'ё', U'€', U'Š', U'\n', U'\t', U'\U0001F600'})
-    EXPECT_EQ(detail::CodePointOfKeysym(detail::KeysymForCodePoint(cp)), cp) << std::hex << static_cast<std::uint32_t>(cp);
+    EXPECT_EQ(detail::CodePointOfKeysym(detail::KeysymForCodePoint(cp)), cp)
+        << std::hex << static_cast<std::uint32_t>(cp);
   EXPECT_EQ(detail::KeysymForCodePoint(U'П'), 0x0100041fu);
   EXPECT_EQ(detail::KeysymForCodePoint(U'õ'), 0xf5u);
 }
