@@ -7,7 +7,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -415,11 +414,19 @@ bool X11Desktop::TypeText(std::string_view utf8) {
     }
     if (end == begin) return false;  // a missing character and no spare keycode at all
 
+    // The spare keycodes that lie closest together: the request re-sends
+    // every key between them, and other programs re-read that range.
+    size_t first = 0;
+    for (size_t i = 0; !missing.empty() && i + missing.size() <= kb.spare.size(); ++i) {
+      const size_t last = i + missing.size() - 1;
+      if (kb.spare[last] - kb.spare[i] < kb.spare[first + missing.size() - 1] - kb.spare[first]) first = i;
+    }
     std::map<char32_t, Stroke> strokes;
     std::vector<std::pair<KeyCode, KeySym>> keys;
     for (size_t i = 0; i < missing.size(); ++i) {
-      keys.emplace_back(kb.spare[i], detail::KeysymForCodePoint(missing[i]));
-      strokes.emplace(missing[i], Stroke{kb.spare[i], false});
+      const KeyCode key = kb.spare[first + i];
+      keys.emplace_back(key, detail::KeysymForCodePoint(missing[i]));
+      strokes.emplace(missing[i], Stroke{key, false});
     }
     // Declared first, destroyed last: the keys are released before the
     // keymap is restored.
