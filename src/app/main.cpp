@@ -1,6 +1,7 @@
 // The program: one main window over the dictionary of the current directory.
 #include "app/startup.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/swedish.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char* argv[]) {
   app::State state;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
-  app::Windows windows(state, messages, dialogs);
+  platform::QtClipboard clipboard;
+  app::Windows windows(state, messages, dialogs, clipboard);
   forms::Form1& form = windows.form1();
 
   switch (app::RunStartup(state, windows, messages, instance)) {

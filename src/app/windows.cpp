@@ -5,9 +5,10 @@
 
 namespace app {
 
-Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs)
-    : state_(state), messages_(messages), dialogs_(dialogs) {
-  form1_ = std::make_unique<forms::Form1>(state_, messages_, dialogs_);
+Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+                 platform::Clipboard& clipboard)
+    : state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard) {
+  form1_ = std::make_unique<forms::Form1>(state_, messages_, dialogs_, clipboard_);
   logo_ = std::make_unique<forms::Logo>(
       forms::LogoHost{[this] { crewLogo().ShowCredits(); }, [this] { FocusMainWindow(); }});
 

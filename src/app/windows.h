@@ -20,7 +20,8 @@ namespace app {
 
 class Windows {
  public:
-  Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs);
+  Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+          platform::Clipboard& clipboard);
   ~Windows();
   Windows(const Windows&) = delete;
   Windows& operator=(const Windows&) = delete;
@@ -42,6 +43,7 @@ class Windows {
   State& state_;
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
+  platform::Clipboard& clipboard_;
   // The main window first: the secondary windows are destroyed before it.
   std::unique_ptr<forms::Form1> form1_;
   std::unique_ptr<forms::Logo> logo_;

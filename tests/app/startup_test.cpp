@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "forms/pictures.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
@@ -47,8 +48,9 @@ class StartupTest : public testing::Test {
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   platform::SingleInstance instance{"polyglotta-test"};
-  app::Windows windows{state, messages, dialogs};
+  app::Windows windows{state, messages, dialogs, clipboard};
   forms::Form1& form = windows.form1();
 };
 
@@ -61,7 +63,7 @@ TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
     app::State s;
     platform::RecordingMessages m;
     platform::SingleInstance i{"polyglotta-test"};
-    app::Windows w{s, m, dialogs};
+    app::Windows w{s, m, dialogs, clipboard};
     forms::Form1& f = w.form1();
     ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
     EXPECT_TRUE(m.boxes.empty());
@@ -167,7 +169,7 @@ TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
   std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
   app::State s;
   platform::SingleInstance i{"polyglotta-test-2"};
-  app::Windows w{s, messages, dialogs};
+  app::Windows w{s, messages, dialogs, clipboard};
   forms::Form1& f = w.form1();
   fixture::MakeDictionary(other.File("PRO.MDB"), {}, {});
   ASSERT_EQ(app::RunStartup(s, w, messages, i), app::StartResult::Running);

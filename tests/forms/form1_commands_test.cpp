@@ -3,6 +3,7 @@
 #include "forms/langsel/langsel.h"
 #include "forms/pictures.h"
 #include "forms/pro/form1.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
@@ -38,7 +39,7 @@ class Form1CommandsTest : public testing::Test {
                              {2, {"vesi", "water", "vatten", "Wasser n", "vesi", Ru("вода")}}},
                             {});
     ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
-    form = std::make_unique<forms::Form1>(state, messages, dialogs);
+    form = std::make_unique<forms::Form1>(state, messages, dialogs, clipboard);
     for (int i = 1; i <= 4; ++i) form->Sana(i)->clear();
     dialog.resize(platform::TwipsToPixelsX(forms::Langsel::kWidth),
                   platform::TwipsToPixelsY(forms::Langsel::kHeight));
@@ -70,6 +71,7 @@ class Form1CommandsTest : public testing::Test {
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   std::unique_ptr<forms::Form1> form;
   QWidget dialog;
   QWidget fontDialog;
@@ -171,6 +173,43 @@ TEST_F(Form1CommandsTest, DialogsTakeTheTopmostStateWhileOpenAndTheTickStays) {
   // Unticking puts the window back among the others.
   form->MenuItem("always")->trigger();
   EXPECT_FALSE(form->MenuItem("always")->isChecked());
+}
+
+TEST_F(Form1CommandsTest, CopyAndPasteTheActivePanelsWord) {
+  form->Sana(2)->setFocus();
+  ASSERT_EQ(state.ActivePanel, 2);
+  clipboard.SetText("old");
+  clipboard.changes.clear();
+  form->MenuItem("Kopioi")->trigger();  // an empty box leaves an empty text
+  ASSERT_EQ(clipboard.changes.size(), 2u);
+  EXPECT_TRUE(clipboard.changes[0].cleared);
+  EXPECT_FALSE(clipboard.changes[1].cleared);
+  EXPECT_TRUE(clipboard.HasText());
+  EXPECT_EQ(clipboard.Text(), "");
+
+  form->Sana(2)->setText("water");
+  form->MenuItem("Kopioi")->trigger();
+  EXPECT_EQ(clipboard.Text(), "water");
+
+  struct Case {
+    std::string text;
+    bool taken;
+  } cases[] = {{"vesi", true}, {std::string(39, 'x'), true}, {std::string(40, 'y'), false}, {"", false}};
+  for (const Case& c : cases) {
+    form->Sana(1)->setFocus();
+    form->Sana(1)->setText("before");
+    clipboard.SetText(c.text);
+    form->MenuItem("Liitä")->trigger();
+    EXPECT_EQ(form->Sana(1)->text().toStdString(), c.taken ? c.text : "before") << c.text.size();
+  }
+  // A paste is looked up at once.
+  clipboard.SetText("Talo");
+  form->MenuItem("Liitä")->trigger();
+  EXPECT_EQ(form->Sana(1)->text(), "talo");
+  EXPECT_EQ(form->Sana(2)->text(), "house");
+  clipboard.Clear();
+  form->MenuItem("Liitä")->trigger();
+  EXPECT_EQ(form->Sana(1)->text(), "talo");
 }
 
 }  // namespace

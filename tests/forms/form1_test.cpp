@@ -1,6 +1,7 @@
 #include "forms/pro/form1.h"
 
 #include "forms/pictures.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/recording_messages.h"
@@ -51,7 +52,7 @@ class Form1Test : public testing::Test {
     fixture::MakeExplanations(dir.File("SELITYs.MDB"), {{4, "cold season"}, {5, "oak tree"}, {3, ""}});
     ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
     ASSERT_TRUE(data::OpenExplanations(state.dbs));
-    form = std::make_unique<forms::Form1>(state, messages, dialogs);
+    form = std::make_unique<forms::Form1>(state, messages, dialogs, clipboard);
     form->SetExplanationsAvailable(true);
     for (int i = 1; i <= 4; ++i) form->Sana(i)->clear();
     form->show();
@@ -97,6 +98,7 @@ class Form1Test : public testing::Test {
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   std::unique_ptr<forms::Form1> form;
 };
 

@@ -99,8 +99,9 @@ bool ProducesCharacter(const QKeyEvent* e) {
 
 }  // namespace
 
-Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs) {
+Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+             platform::Clipboard& clipboard, QWidget* parent)
+    : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Utf8(text::ui::kTitle));
   setWindowIcon(QIcon(SmileyPicture()));
@@ -208,8 +209,10 @@ void Form1::createMenu() {
 
   QMenu* muokkaa = submenu(bar, "Muokkaa", "&Edit...");
   bar->addMenu(muokkaa);
-  item(muokkaa, "Kopioi", "&Copy")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  item(muokkaa, "Liitä", "&Paste")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  QAction* kopioi = item(muokkaa, "Kopioi", "&Copy");
+  kopioi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  QAction* liita = item(muokkaa, "Liitä", "&Paste");
+  liita->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   separator(muokkaa, "huu");
   QMenu* options = submenu(muokkaa, "options", "&Options...");
   muokkaa->addMenu(options);
@@ -234,6 +237,8 @@ void Form1::createMenu() {
   tietoja->setObjectName(QStringLiteral("Tietoja"));
 
   connect(listwords, &QAction::triggered, this, [this] { SetListLength(); });
+  connect(kopioi, &QAction::triggered, this, [this] { onKopioiClick(); });
+  connect(liita, &QAction::triggered, this, [this] { onLiitaClick(); });
   connect(lang, &QAction::triggered, this, [this] { onLangClick(); });
   connect(MenuItem("cyrfont"), &QAction::triggered, this, [this] { onCyrfontClick(); });
   connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
@@ -623,6 +628,22 @@ void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
     default:
       break;
   }
+}
+
+void Form1::onKopioiClick() {
+  const int p = state_.ActivePanel;
+  clipboard_.Clear();
+  clipboard_.SetText(text::CodesToUtf8(SanaCodes(p), page_[p]));
+}
+
+void Form1::onLiitaClick() {
+  const int p = state_.ActivePanel;
+  const std::string pasted = clipboard_.HasText() ? clipboard_.Text() : std::string();
+  const std::string codes = text::Utf8ToCodes(pasted, page_[p]);
+  // Shorter than 40 characters, counted as the box counts them.
+  if (codes.empty() || codes.size() >= 40) return;
+  SetSanaCodes(p, codes);
+  LookUpWord(p);
 }
 
 void Form1::MakeNormalWhileDialogOpen() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "app/state.h"
+#include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
 #include "text/codepage.h"
@@ -52,7 +53,7 @@ class Form1 : public QMainWindow {
 
  public:
   Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
-        QWidget* parent = nullptr);
+        platform::Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;
 
   // Controls, panel i = 1..4.
@@ -162,6 +163,8 @@ class Form1 : public QMainWindow {
   void onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow);
   void onSelitysruutuLostFocus(QFocusEvent* event);
   void onSuljeClick();
+  void onKopioiClick();
+  void onLiitaClick();
   void onLangClick();
   void onCyrfontClick();
   void MakeNormalWhileDialogOpen();
@@ -171,6 +174,7 @@ class Form1 : public QMainWindow {
   app::State& state_;
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
+  platform::Clipboard& clipboard_;
 
   // Re-shows the texts of panel i through page, keeping their codes.
   void SetPanelPage(int i, text::CodePage page);
