@@ -251,4 +251,34 @@ TEST_F(StartupTest, ARussianPanelInAnInstalledFaceShowsAndTakesCyrillic) {
   EXPECT_EQ(form.Lista(2)->item(0)->text(), QString::fromUtf8("дом"));
 }
 
+TEST_F(StartupTest, ARussianFlagDroppedOnPanelTwoSurvivesAFrameCloseAndTheNextStart) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nCyrFontName=DejaVu Sans\n");
+  dialogs.installedFonts = {"DejaVu Sans"};
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  std::vector<int> ends;
+  app::ConnectShutdown(state, form, [&](int code) { ends.push_back(code); });
+  form.DropFlag(2, 6, forms::FlagPicture(6));
+  form.close();
+  ASSERT_EQ(ends, std::vector<int>{0});
+  EXPECT_NE(ReadFile(dir.File("GLOSSA.INI")).find("Language2=6"), std::string::npos);
+
+  app::State s;
+  platform::RecordingMessages m;
+  platform::SingleInstance i{"polyglotta-test-3"};
+  app::Windows w{s, m, dialogs, clipboard};
+  forms::Form1& f = w.form1();
+  ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
+  EXPECT_EQ(s.PanelLang[2], 6);
+  EXPECT_EQ(f.Flag(2)->pixmap().toImage(), forms::FlagPicture(6).toImage());
+  EXPECT_EQ(f.PanelPage(2), text::CodePage::Cyrillic1251);
+  EXPECT_EQ(f.Sana(2)->font().family(), "DejaVu Sans");
+  f.Sana(1)->setText("talo");
+  f.LookUpWord(1);
+  EXPECT_EQ(f.Sana(2)->text(), QString::fromUtf8("дом"));
+}
+
 }  // namespace
