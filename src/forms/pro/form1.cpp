@@ -576,6 +576,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       e->acceptProposedAction();
       return true;
     }
+    if (type == QEvent::DragMove) {
+      auto* e = static_cast<QDragMoveEvent*>(event);
+      if (!Langsel::FlagDropLanguage(e->mimeData())) return false;
+      e->acceptProposedAction();
+      return true;
+    }
     if (type == QEvent::DragLeave) {
       flag_[i]->setFrameShape(QFrame::NoFrame);
       return true;
