@@ -1,5 +1,7 @@
-// The clipboard's plain text, as the program uses it. No GUI header here;
-// text is UTF-8. Implementations: platform/qt; fake_clipboard.h for tests.
+// The system clipboard in its plain-text form, as the main window's Copy and
+// Paste and the quick-translation watcher use it. Bound to the real
+// clipboard by platform/qt/qt_clipboard.h and to FakeClipboard in tests.
+// Texts are UTF-8.
 #pragma once
 
 #include <string>
@@ -10,9 +12,13 @@ namespace platform {
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  virtual bool HasText() const = 0;      // plain text on the clipboard
-  virtual std::string Text() const = 0;  // UTF-8, empty when none
+  // Whether the clipboard holds plain text (possibly an empty text).
+  virtual bool HasText() const = 0;
+  // The plain text, empty when there is none.
+  virtual std::string Text() const = 0;
+  // Replaces the whole contents with the text.
   virtual void SetText(std::string_view utf8) = 0;
+  // Empties the clipboard: afterwards it holds no text.
   virtual void Clear() = 0;
 };
 
