@@ -243,6 +243,19 @@ TEST_F(WatcherTest, OwnWordsComeFirstAmongEqualWordsAndMakeTheWordAmbiguous) {
   EXPECT_EQ(kaikki->indexChoices, (std::vector<std::string>{"ID", "Kieli1"}));
 }
 
+TEST_F(WatcherTest, OwnWordsAreListedOnlyFromARowNotBelowTheWord) {
+  SetTables(DictionaryRows(), {{1003, {"abca", "own", "", "", "", ""}}});
+  const auto listsOwnWord = [this] {
+    return std::count(host.popup.dlang.begin(), host.popup.dlang.end(), "own") == 1;
+  };
+  ASSERT_EQ(CopyAndTick("abc"), TickOutcome::PopupShown);
+  EXPECT_TRUE(listsOwnWord());
+  // The index orders by headword ("abc" once "-n" and the letter before it
+  // are dropped), so the seek stands on "abca", which is below "abcx-n" by code.
+  ASSERT_EQ(CopyAndTick("abcx-n"), TickOutcome::PopupShown);
+  EXPECT_FALSE(listsOwnWord());
+}
+
 TEST_F(WatcherTest, AtMostFiveOwnRowsAndTenInAll) {
   std::vector<FakeRow> own, dictionary;
   for (char c = 'a'; c <= 'g'; ++c)
