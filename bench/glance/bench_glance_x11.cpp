@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<Scenario> scenarios = {
-        {"English to Finnish, \"house,\" in the keymap", 2, 1, "a house,", 6, "a talo,"},
+        {"English to Finnish, \"house,\" in the keymap", 2, 1, "a house,", 6, "a talo"},
         {"Finnish to Russian, \"talo\" typed through bound keys", 1, 6, "iso talo", 4, "iso дом"},
     };
     std::printf("%-55s %6s %12s %12s %12s %12s\n", "scenario", "runs", "copy median", "copy p95",

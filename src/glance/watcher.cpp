@@ -108,7 +108,9 @@ TickOutcome Watcher::Tick() {
   Collect(w, source, dest);
 
   if (Unambiguous(w, source)) {
-    Type(lists_.dlang.front(), dest);
+    // Only the translation: the cut separators are typed back by a pick
+    // from the pop-up alone.
+    desktop_.TypeText(TypedTranslation(lists_.dlang.front(), state_.qtCapital, dest));
     clipboard_.SetText("");
     host_.SetTimerEnabled(true);
     return TickOutcome::Typed;
@@ -176,8 +178,8 @@ std::string Watcher::TypedTranslation(const std::string& translation, bool capit
 }
 
 void Watcher::Type(const std::string& translation, int dest) {
-  // The separators were selected with the word, so they go back around the
-  // translation; one call, so they arrive in this order.
+  // A pick types the separators back around the translation; one call, so
+  // they arrive in this order.
   desktop_.TypeText(state_.qtPrefix + TypedTranslation(translation, state_.qtCapital, dest) +
                     state_.qtSuffix);
 }

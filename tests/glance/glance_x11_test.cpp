@@ -103,7 +103,7 @@ TEST_F(GlanceX11Test, AnUnambiguousWordIsReplacedByItsTranslation) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"the comma selected with the word stays", 2, 1, "a house,", 6, "a talo,"},
+      {"the comma selected with the word is cut and not typed back", 2, 1, "a house,", 6, "a talo"},
       {"a capital initial", 1, 2, "Talo", 4, "House"},
       {"a Russian destination", 1, 6, "iso talo", 4, "iso дом"},
       {"a German destination, without the gender mark", 1, 4, "talo", 4, "Haus"},
