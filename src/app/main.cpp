@@ -1,6 +1,7 @@
 // The program: one main window over the dictionary of the current directory.
 #include "app/startup.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/swedish.h"
@@ -15,7 +16,9 @@ int main(int argc, char* argv[]) {
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
   platform::QtClipboard clipboard;
-  app::Windows windows(state, messages, dialogs, clipboard);
+  // X11 when the session is one, else a desktop that says it cannot type.
+  const std::unique_ptr<platform::Desktop> desktop = platform::MakeDesktop();
+  app::Windows windows(state, messages, dialogs, clipboard, *desktop);
   forms::Form1& form = windows.form1();
 
   switch (app::RunStartup(state, windows, messages, instance)) {

@@ -90,9 +90,14 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   // when it is not installed.
   for (int i = 1; i <= kPanelCount; ++i)
     if (state.PanelLang[i] == 6) form.ApplyCyrillicFont(i);
+  // The Glance pair, selected as a click would, and the pop-up's fonts.
+  windows.quickForm().SelectSource(state.qtSource - 1);
+  windows.quickForm().SelectDest(state.qtDest - 1);
+  windows.qlistForm().ApplyQuickFonts();
 
   // 5. The Swedish captions.
   form.SetMenuCaptions();
+  windows.quickForm().SetCaptions();
 
   // 6. Placed from the designed size, so that it sits a little up and to the
   // left of the centre once it has its real size.

@@ -1,20 +1,68 @@
 #include "app/windows.h"
 
+#include "text/uitexts.h"
+
 #include <QAction>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace app {
 
+// The main window's side of the quick translation: its Activate tick,
+// Qtimer, caption and state, the question, and the pop-up.
+class Windows::GlanceHost : public glance::Host {
+ public:
+  GlanceHost(forms::Form1& form, forms::QlistForm& popup, platform::Messages& messages)
+      : form_(form), popup_(popup), messages_(messages) {}
+
+  bool Activated() const override { return form_.MenuItem("Activate")->isChecked(); }
+  void SetActivated(bool ticked) override { form_.MenuItem("Activate")->setChecked(ticked); }
+  void SetTimerEnabled(bool enabled) override {
+    if (enabled)
+      form_.Qtimer()->start();
+    else
+      form_.Qtimer()->stop();
+  }
+  void SetMainCaption(const std::string& utf8) override {
+    form_.setWindowTitle(QString::fromStdString(utf8));
+  }
+  void MinimizeMainWindow() override { form_.showMinimized(); }
+  bool AskYesNo(const std::string& utf8) override { return messages_.AskYesNo(utf8, text::ui::kTitle); }
+  void SetPopupLists(const glance::Candidates& lists) override { popup_.SetLists(lists.slang, lists.dlang); }
+  void ShowPopup() override { popup_.ShowPopup(); }
+
+ private:
+  forms::Form1& form_;
+  forms::QlistForm& popup_;
+  platform::Messages& messages_;
+};
+
 Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs,
-                 platform::Clipboard& clipboard)
-    : state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard) {
+                 platform::Clipboard& clipboard, platform::Desktop& desktop)
+    : state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard), desktop_(desktop) {
   form1_ = std::make_unique<forms::Form1>(state_, messages_, dialogs_, clipboard_);
+  // The start-up sets up these two, so they are made now, hidden.
+  quickForm_ = std::make_unique<forms::QuickForm>(state_.qtSource, state_.qtDest);
+  qlistForm_ =
+      std::make_unique<forms::QlistForm>(state_.qtSource, state_.qtDest, state_.CyrFontName, dialogs_);
+  glanceHost_ = std::make_unique<GlanceHost>(*form1_, *qlistForm_, messages_);
+  watcher_ = std::make_unique<glance::Watcher>(*glanceHost_, desktop_, clipboard_,
+                                               glance::Sources{state_.dbs, state_.qtSource, state_.qtDest});
+  QObject::connect(form1_->Qtimer(), &QTimer::timeout, form1_.get(), [this] { watcher_->Tick(); });
+  qlistForm_->SetPickHandler([this](int row) { watcher_->Pick(static_cast<std::size_t>(row)); });
+  qlistForm_->SetCancelHandler([this] { watcher_->Cancel(); });
+  quickForm_->SetOkHandler([this] {
+    qlistForm_->ApplyQuickFonts();
+    FocusMainWindow();
+  });
   logo_ = std::make_unique<forms::Logo>(
       forms::LogoHost{[this] { crewLogo().ShowCredits(); }, [this] { FocusMainWindow(); }});
 
   forms::Form1& f = *form1_;
   QObject::connect(f.MenuItem("Tietoja"), &QAction::triggered, logo_.get(), [this] { logo_->ShowAbout(); });
   QObject::connect(f.MenuItem("cyrchar"), &QAction::triggered, &f, [this] { cyr().ShowTable(); });
+  QObject::connect(f.MenuItem("SelLang"), &QAction::triggered, &f, [this] { quickForm_->Open(); });
+  f.SetActivateHandler([this] { onActivateClick(); });
   f.SetLanguageDialog([this] { return static_cast<QWidget*>(&langsel()); });
   f.SetCyrFontDialog([this] { return static_cast<QWidget*>(&cyrfontdlg()); });
 }
@@ -59,6 +107,14 @@ forms::CyrFontDlg& Windows::cyrfontdlg() {
                                 [this](int panel) { form1_->ApplyCyrillicFont(panel); }});
   }
   return *cyrfontdlg_;
+}
+
+void Windows::onActivateClick() {
+  if (!form1_->MenuItem("Activate")->isChecked() && !desktop_.Supported()) {
+    messages_.ShowMessage(text::ui::kGlanceNeedsX11, text::ui::kTitle);
+    return;
+  }
+  watcher_->Switch();
 }
 
 void Windows::FocusMainWindow() {

@@ -21,6 +21,10 @@ inline constexpr const char* kOpenFailed =
     "Problem vid öppnandet av databasen";  // then " <dir>/PRO.MDB. (<n>)"
 inline constexpr const char* kContactSupport = "Var vänlig, kontakta vår 'Technical Support'";
 inline constexpr const char* kGlanceOff = "Glance är deaktiverad.";
+// Switching Glance on where no other program's window can be typed into.
+inline constexpr const char* kGlanceNeedsX11 =
+    "Glance skriver översättningen i andra program och behöver därför en X11-session. Glance förblir "
+    "avstängd.";
 
 // List length.
 inline constexpr const char* kListLengthPrompt = "Var vänlig och ge ordlistans längd. ";

@@ -2,6 +2,7 @@
 
 #include "forms/pictures.h"
 #include "platform/fake_clipboard.h"
+#include "platform/fake_desktop.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -49,8 +51,9 @@ class StartupTest : public testing::Test {
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;
+  platform::FakeDesktop desktop;
   platform::SingleInstance instance{"polyglotta-test"};
-  app::Windows windows{state, messages, dialogs, clipboard};
+  app::Windows windows{state, messages, dialogs, clipboard, desktop};
   forms::Form1& form = windows.form1();
 };
 
@@ -63,7 +66,7 @@ TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
     app::State s;
     platform::RecordingMessages m;
     platform::SingleInstance i{"polyglotta-test"};
-    app::Windows w{s, m, dialogs, clipboard};
+    app::Windows w{s, m, dialogs, clipboard, desktop};
     forms::Form1& f = w.form1();
     ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
     EXPECT_TRUE(m.boxes.empty());
@@ -169,7 +172,7 @@ TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
   std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
   app::State s;
   platform::SingleInstance i{"polyglotta-test-2"};
-  app::Windows w{s, messages, dialogs, clipboard};
+  app::Windows w{s, messages, dialogs, clipboard, desktop};
   forms::Form1& f = w.form1();
   fixture::MakeDictionary(other.File("PRO.MDB"), {}, {});
   ASSERT_EQ(app::RunStartup(s, w, messages, i), app::StartResult::Running);
@@ -269,7 +272,7 @@ TEST_F(StartupTest, ARussianFlagDroppedOnPanelTwoSurvivesAFrameCloseAndTheNextSt
   app::State s;
   platform::RecordingMessages m;
   platform::SingleInstance i{"polyglotta-test-3"};
-  app::Windows w{s, m, dialogs, clipboard};
+  app::Windows w{s, m, dialogs, clipboard, desktop};
   forms::Form1& f = w.form1();
   ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
   EXPECT_EQ(s.PanelLang[2], 6);
@@ -279,6 +282,43 @@ TEST_F(StartupTest, ARussianFlagDroppedOnPanelTwoSurvivesAFrameCloseAndTheNextSt
   f.Sana(1)->setText("talo");
   f.LookUpWord(1);
   EXPECT_EQ(f.Sana(2)->text(), QString::fromUtf8("дом"));
+}
+
+TEST_F(StartupTest, TheGlancePairIsSelectedAndGlanceSwitchesOnAndOffThroughTheMenu) {
+  MakeDictionary();
+  WriteSettingsFile("[Settings]\nqtSource=3\nqtDest=6\n");
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  EXPECT_TRUE(windows.quickForm().SrcLang(2)->isChecked());
+  EXPECT_TRUE(windows.quickForm().DestLang(5)->isChecked());
+  EXPECT_FALSE(windows.quickForm().isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+  // On a session that cannot type into other programs Glance stays off.
+  desktop.supported = false;
+  form.MenuItem("Activate")->trigger();
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kGlanceNeedsX11);
+  EXPECT_FALSE(form.MenuItem("Activate")->isChecked());
+  EXPECT_FALSE(form.Qtimer()->isActive());
+
+  desktop.supported = true;
+  messages.answers = {false};
+  form.MenuItem("Activate")->trigger();  // answered No
+  EXPECT_FALSE(form.MenuItem("Activate")->isChecked());
+  messages.answers = {true};
+  form.MenuItem("Activate")->trigger();
+  EXPECT_EQ(messages.boxes.back().text, "Aktivera Glance?");
+  EXPECT_TRUE(form.MenuItem("Activate")->isChecked());
+  EXPECT_TRUE(form.Qtimer()->isActive());
+  EXPECT_EQ(form.windowTitle(), "Translator   [Glance active]");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.isMinimized(); }));
+
+  // Restoring the window switches Glance off with its message.
+  form.showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.MenuItem("Activate")->isChecked(); }));
+  EXPECT_EQ(messages.boxes.back().text, "Glance är deaktiverad.");
+  EXPECT_FALSE(form.Qtimer()->isActive());
+  EXPECT_EQ(form.windowTitle(), "Polyglotta Pro");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "forms/pictures.h"
 #include "platform/fake_clipboard.h"
+#include "platform/fake_desktop.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/recording_messages.h"
 
@@ -30,8 +31,9 @@ TEST(MainWindowX11, AFlagDraggedFromTheLanguageDialogOntoPanelThreeChangesItsLan
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;
+  platform::FakeDesktop desktop;
   ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
-  app::Windows windows(state, messages, dialogs, clipboard);
+  app::Windows windows(state, messages, dialogs, clipboard, desktop);
   forms::Form1& form = windows.form1();
   form.move(300, 250);
   form.show();

@@ -248,8 +248,11 @@ void Form1::createMenu() {
                            platform::SWP_NOMOVE | platform::SWP_NOSIZE);
     always->setChecked(checked);
   });
-  // Glance is switched on elsewhere; until then the item keeps its mark as it is.
-  connect(activate, &QAction::triggered, this, [activate](bool checked) { activate->setChecked(!checked); });
+  // The switch decides the tick itself: the action's own toggle is undone first.
+  connect(activate, &QAction::triggered, this, [this, activate](bool checked) {
+    activate->setChecked(!checked);
+    if (onActivate_) onActivate_();
+  });
 }
 
 void Form1::onTimer1Tick() {

@@ -119,6 +119,8 @@ class Form1 : public QMainWindow {
   // on first use; the window places, shows and hands its topmost state to them.
   void SetLanguageDialog(std::function<QWidget*()> get) { languageDialog_ = std::move(get); }
   void SetCyrFontDialog(std::function<QWidget*()> get) { cyrFontDialog_ = std::move(get); }
+  // The Glance switch, run by the Activate command (the owner's watcher).
+  void SetActivateHandler(std::function<void()> handler) { onActivate_ = std::move(handler); }
   // Shows the language dialog centred on (x, y), twips from the window's
   // top-left corner.
   void ShowAt(int x, int y);
@@ -206,6 +208,7 @@ class Form1 : public QMainWindow {
 
   std::function<QWidget*()> languageDialog_;
   std::function<QWidget*()> cyrFontDialog_;
+  std::function<void()> onActivate_;
   std::function<void()> onFrameClose_;
   std::function<void()> onExit_;
 };
