@@ -450,6 +450,14 @@ GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dicti
   return genders;
 }
 
+GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>& dictionaries) {
+  GenderMap ipa;
+  for (const auto* dict : dictionaries)
+    for (const DictEntry& e : *dict)
+      if (e.pos == "n" && !e.pronunciation.empty()) ipa.emplace(e.headword, e.pronunciation);
+  return ipa;
+}
+
 }  // namespace dictbuild
 
 namespace dictbuild {

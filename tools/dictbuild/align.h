@@ -42,6 +42,8 @@ struct Sources {
 // different genders has none here.
 using GenderMap = std::map<std::string, std::string, std::less<>>;
 GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries);
+// Nouns' pronunciations by headword, the first one given.
+GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>& dictionaries);
 
 std::vector<Row> AlignSources(const Sources& s);
 

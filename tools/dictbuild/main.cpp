@@ -88,7 +88,8 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   const std::vector<Row> rows = AlignSources(s);
   const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
   const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
-  const std::vector<FieldTexts> fields = FormatRows(rows, swedish, german);
+  const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+  const std::vector<FieldTexts> fields = FormatRows(rows, swedish, german, swedish_ipa);
   std::vector<std::string> explanations;
   explanations.reserve(rows.size());
   for (const Row& r : rows) explanations.push_back(Explanation(r));
