@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,11 +82,14 @@ class Aligner {
 
   std::vector<Row> Run() {
     Spine();
+    AddEnglishFinnish();
     AddLanguage(s_.fin_swe, kSv);
     AddLanguage(s_.fin_deu, kDe);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    IndexWordnet();
+    AddEstonian();
     AddRussian();
     AddCldr();
     return std::move(rows_);
@@ -110,6 +114,125 @@ class Aligner {
         NewRow(std::move(r));
       }
     }
+  }
+
+  // English-Finnish: a Finnish word (of one or two words) that no row has yet
+  // becomes a row with the English headword that gives it first (by its place
+  // among the sense's translations, then by the sense's number: "open" gives
+  // "auki" before "broke" does), the others its further translations; an
+  // English headword that no row has yet becomes a row with the first
+  // translation of its first sense.
+  void AddEnglishFinnish() {
+    std::unordered_set<std::string> finnish, english;
+    for (const Row& r : rows_) {
+      finnish.insert(r.word[kFi]);
+      english.insert(r.word[kEn]);
+    }
+    struct Giver {
+      std::size_t score;
+      const DictEntry* entry;
+    };
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::vector<Giver>> givers;
+    auto usable = [](const DictEntry& e) {
+      return e.pos != "suffix" && e.pos != "affix" && e.pos != "prefix" && FitsColumn(e.headword, kEn);
+    };
+    auto usable_finnish = [](const std::string& t) {
+      return FitsColumn(t, kFi) && std::count(t.begin(), t.end(), ' ') <= 1;
+    };
+    for (const DictEntry& e : s_.eng_fin) {
+      if (!usable(e)) continue;
+      for (std::size_t si = 0; si < e.senses.size(); ++si)
+        for (std::size_t ti = 0; ti < e.senses[si].translations.size(); ++ti) {
+          const std::string& t = e.senses[si].translations[ti];
+          if (!usable_finnish(t) || finnish.count(t)) continue;
+          auto& g = givers[t];
+          if (g.empty()) order.push_back(t);
+          if (std::none_of(g.begin(), g.end(),
+                           [&](const Giver& x) { return x.entry->headword == e.headword; }))
+            g.push_back({ti * 4 + si, &e});
+        }
+    }
+    for (const std::string& t : order) {
+      auto& g = givers[t];
+      std::stable_sort(g.begin(), g.end(), [](const Giver& a, const Giver& b) { return a.score < b.score; });
+      Row r;
+      r.word[kFi] = t;
+      r.word[kEn] = g.front().entry->headword;
+      r.pos = g.front().entry->pos;
+      for (std::size_t i = 1; i < g.size() && r.more[kEn].size() < 6; ++i)
+        r.more[kEn].push_back(g[i].entry->headword);
+      english.insert(r.word[kEn]);
+      NewRow(std::move(r));
+    }
+    for (const DictEntry& e : s_.eng_fin) {
+      if (english.count(e.headword) || !usable(e) || e.senses.empty()) continue;
+      for (const std::string& t : e.senses.front().translations) {
+        if (!usable_finnish(t)) continue;
+        Row r;
+        r.word[kFi] = t;
+        r.word[kEn] = e.headword;
+        r.pos = e.pos;
+        NewRow(std::move(r));
+        english.insert(e.headword);
+        break;
+      }
+    }
+  }
+
+  void IndexWordnet() {
+    for (const auto& [name, synset] : s_.wordnet)
+      for (const std::string& f : synset.lemmas[kFi]) synsets_by_finnish_[f].push_back(&synset);
+  }
+
+  // The synset of the row's sense with lemmas in lang: one that holds the row's
+  // Finnish word and its English, Swedish or German word; failing that, the only
+  // such synset of a Finnish word that has this one row.
+  const Synset* RowSynset(const Row& r, std::size_t lang, bool* confirmed = nullptr) {
+    if (confirmed != nullptr) *confirmed = false;
+    const auto it = synsets_by_finnish_.find(r.word[kFi]);
+    if (it == synsets_by_finnish_.end()) return nullptr;
+    const Synset* only = nullptr;
+    int with_lang = 0;
+    for (const Synset* syn : it->second) {
+      if (syn->lemmas[lang].empty() || !PosAgrees(r.pos, syn->pos)) continue;
+      ++with_lang;
+      only = syn;
+      for (std::size_t l : {kEn, kSv, kDe})
+        if (!r.word[l].empty() &&
+            std::find(syn->lemmas[l].begin(), syn->lemmas[l].end(), r.word[l]) != syn->lemmas[l].end()) {
+          if (confirmed != nullptr) *confirmed = true;
+          return syn;
+        }
+    }
+    return with_lang == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1 ? only : nullptr;
+  }
+
+  static std::string FirstFitting(const std::vector<std::string>& words, std::size_t lang) {
+    for (const std::string& w : words)
+      if (FitsColumn(w, lang)) return w;
+    return {};
+  }
+
+  // Estonian from the wordnets: rows whose synset is known take its first
+  // Estonian lemma; every Estonian lemma still without a row gets one of its
+  // own, with the first lemma of each other language of its synset.
+  void AddEstonian() {
+    std::unordered_set<std::string> placed;
+    for (Row& r : rows_) {
+      if (!r.word[kEt].empty() || r.word[kFi].empty()) continue;
+      if (const Synset* syn = RowSynset(r, kEt)) r.word[kEt] = FirstFitting(syn->lemmas[kEt], kEt);
+      if (!r.word[kEt].empty()) placed.insert(r.word[kEt]);
+    }
+    for (const auto& [name, syn] : s_.wordnet)
+      for (const std::string& et : syn.lemmas[kEt]) {
+        if (!FitsColumn(et, kEt) || !placed.insert(et).second) continue;
+        Row r;
+        for (std::size_t l : {kFi, kEn, kSv, kDe, kRu}) r.word[l] = FirstFitting(syn.lemmas[l], l);
+        r.word[kEt] = et;
+        r.pos = syn.pos;
+        NewRow(std::move(r));
+      }
   }
 
   struct Pending {
@@ -261,8 +384,29 @@ class Aligner {
     }
   }
 
+  using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
+
+  // The pivot words that a Finnish-X dictionary gives for the row's sense: the
+  // senses with the row's definition, or every sense when the Finnish word has
+  // this one row of its part of speech.
+  std::vector<const std::string*> PivotWords(const Index& from_finnish, const Row& r) {
+    std::vector<const std::string*> out;
+    const auto it = from_finnish.find(r.word[kFi]);
+    if (it == from_finnish.end()) return out;
+    std::vector<const Sense*> senses, same_definition;
+    for (const DictEntry* e : it->second)
+      if (PosAgrees(r.pos, e->pos))
+        for (const Sense& s : e->senses) {
+          senses.push_back(&s);
+          if (!r.definition.empty() && s.definition == r.definition) same_definition.push_back(&s);
+        }
+    if (same_definition.empty() && by_key_[Key(r.word[kFi], r.pos)].size() != 1) return out;
+    for (const Sense* s : same_definition.empty() ? senses : same_definition)
+      for (const std::string& t : s->translations) out.push_back(&t);
+    return out;
+  }
+
   void AddRussian() {
-    using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
     Index de_ru, sv_ru;
     for (const DictEntry& e : s_.deu_rus) de_ru[e.headword].push_back(&e);
     for (const DictEntry& e : s_.swe_rus) sv_ru[e.headword].push_back(&e);
@@ -297,6 +441,15 @@ class Aligner {
       return nullptr;
     };
 
+    struct PivotIndex {
+      Index from_finnish, to_russian;
+    };
+    std::vector<PivotIndex> pivots(s_.pivots.size());
+    for (std::size_t k = 0; k < s_.pivots.size(); ++k) {
+      for (const DictEntry& e : s_.pivots[k].from_finnish) pivots[k].from_finnish[e.headword].push_back(&e);
+      for (const DictEntry& e : s_.pivots[k].to_russian) pivots[k].to_russian[e.headword].push_back(&e);
+    }
+
     std::array<std::unordered_map<std::string, int>, kLangs> pivot_rows, pair_rows;
     for (const Row& r : rows_)
       for (std::size_t l : {kSv, kDe})
@@ -317,29 +470,48 @@ class Aligner {
       const Sense* sv_match = pair_rows[kSv][Key(r.word[kFi], r.word[kSv])] == 1
                                   ? by_definition(sv, sv_def, r.word[kSv], r.word[kFi])
                                   : nullptr;
+      // Votes: each Russian word with the sources that give it. A pivot whose
+      // sense is known by its definition takes part with that sense only
+      // (German "Bremse" and Swedish "broms" share the senses brake and horsefly).
+      std::vector<std::pair<std::string, unsigned>> votes;
+      auto vote = [&](const std::string& t, unsigned source) {
+        if (!FitsColumn(t, kRu)) return;
+        const auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& p) { return p.first == t; });
+        if (v == votes.end())
+          votes.emplace_back(t, 1u << source);
+        else
+          v->second |= 1u << source;
+      };
+      for (const Sense* s : de_match ? std::vector<const Sense*>{de_match} : de)
+        for (const std::string& t : s->translations) vote(t, 0);
+      for (const Sense* s : sv_match ? std::vector<const Sense*>{sv_match} : sv)
+        for (const std::string& t : s->translations) vote(t, 1);
+      for (std::size_t k = 0; k < pivots.size(); ++k)
+        for (const std::string* w : PivotWords(pivots[k].from_finnish, r))
+          if (const auto it = pivots[k].to_russian.find(*w); it != pivots[k].to_russian.end())
+            for (const DictEntry* e : it->second)
+              if (PosAgrees(r.pos, e->pos))
+                for (const Sense& s : e->senses)
+                  for (const std::string& t : s.translations) vote(t, static_cast<unsigned>(2 + k));
+      bool synset_confirmed = false;
+      const Synset* synset = RowSynset(r, kRu, &synset_confirmed);
+      if (synset != nullptr)
+        for (const std::string& t : synset->lemmas[kRu]) vote(t, 7);
+      // 1. The word the most independent sources agree on, at least two.
       std::string ru;
-      // 1. Both pivots give the same word; a pivot whose sense is known by its
-      // definition takes part with that sense only (German "Bremse" and Swedish
-      // "broms" share the senses brake and horsefly).
-      {
-        const auto de_senses = de_match ? std::vector<const Sense*>{de_match} : de;
-        const auto sv_senses = sv_match ? std::vector<const Sense*>{sv_match} : sv;
-        std::unordered_set<std::string> from_sv;
-        for (const Sense* s : sv_senses)
-          for (const std::string& t : s->translations) from_sv.insert(t);
-        for (const Sense* s : de_senses) {
-          for (const std::string& t : s->translations)
-            if (from_sv.count(t) && FitsColumn(t, kRu)) {
-              ru = t;
-              break;
-            }
-          if (!ru.empty()) break;
+      int best = 1;
+      for (const auto& [t, sources] : votes)
+        if (std::popcount(sources) > best) {
+          best = std::popcount(sources);
+          ru = t;
         }
-      }
-      // 2. The pivot's sense with the same definition.
-      if (ru.empty() && de_match) ru = PickWord(de_match->translations, kRu, nullptr);
-      if (ru.empty() && sv_match) ru = PickWord(sv_match->translations, kRu, nullptr);
-      // 3. A pivot word with a single sense, when the pivot word has this one
+      // 2. The first Russian lemma of the synset that holds the row's Finnish
+      // word and another of its words: the synset names the sense.
+      if (ru.empty() && synset_confirmed) ru = FirstFitting(synset->lemmas[kRu], kRu);
+      // 3. The sense with the same definition of a pivot word that has no other.
+      if (ru.empty() && de_match && de.size() == 1) ru = PickWord(de_match->translations, kRu, nullptr);
+      if (ru.empty() && sv_match && sv.size() == 1) ru = PickWord(sv_match->translations, kRu, nullptr);
+      // 4. A pivot word with a single sense, when the pivot word has this one
       // row of its part of speech: shared by several rows, it would be a guess.
       if (ru.empty() && de.size() == 1 && pivot_rows[kDe][Key(r.word[kDe], r.pos)] == 1)
         ru = PickWord(de[0]->translations, kRu, nullptr);
@@ -417,6 +589,7 @@ class Aligner {
   std::array<std::unordered_set<std::string>, kLangs> lexicon_;
   std::vector<Row> rows_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
+  std::unordered_map<std::string, std::vector<const Synset*>> synsets_by_finnish_;
 };
 
 }  // namespace
@@ -430,9 +603,10 @@ bool FitsColumn(const std::string& word, std::size_t lang) {
 
 bool ConceptMatchesRow(const Concept& c, const Row& r) {
   if (c.name[kFi].empty() || c.name[kFi] != r.word[kFi]) return false;
+  int agreeing = 0;
   for (std::size_t l = 1; l < kLangs; ++l)
-    if (!c.name[l].empty() && c.name[l] == r.word[l]) return true;
-  return false;
+    if (!c.name[l].empty() && c.name[l] == r.word[l]) ++agreeing;
+  return agreeing >= 2;
 }
 
 GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries) {

@@ -1,11 +1,16 @@
 // Aligning the bilingual sources into rows of six languages.
 //
-// Finnish-English is the spine: one row per sense. Swedish and German senses
+// Finnish-English is the spine: one row per sense; English-Finnish adds the
+// Finnish words it alone has. Swedish and German senses
 // join a row of the same Finnish headword and part of speech by identical
 // Finnish definition, then by overlapping definition, then when both sides have
 // a single sense; senses that no row takes become rows of their own. The
 // reverse dictionaries fill gaps when the third language confirms the word or
-// there is one candidate. Russian comes by pivot through German and Swedish.
+// there is one candidate. The wordnets give Estonian to rows whose synset
+// another column confirms, and rows of their own for the Estonian words left.
+// Russian comes by pivot through German, Swedish, Polish, French, Italian and
+// Dutch and from the wordnets: a word that two independent sources agree on, or
+// the one sense of an unambiguous German or Swedish pivot.
 // CLDR names fill Estonian (and empty columns) of a row on an exact match and
 // otherwise become rows of their own.
 #pragma once
@@ -17,6 +22,7 @@
 
 #include "cldr.h"
 #include "dictd.h"
+#include "wordnet.h"
 
 namespace dictbuild {
 
@@ -35,6 +41,13 @@ struct Row {
 struct Sources {
   std::vector<DictEntry> fin_eng, fin_swe, fin_deu;
   std::vector<DictEntry> swe_fin, deu_fin, swe_deu, deu_swe, deu_rus, swe_rus;
+  std::vector<DictEntry> eng_fin;
+  // Finnish-X and X-Russian pairs through Polish, French, Italian and Dutch.
+  struct Pivot {
+    std::vector<DictEntry> from_finnish, to_russian;
+  };
+  std::vector<Pivot> pivots;
+  Wordnet wordnet;
   std::vector<Concept> cldr;
 };
 
@@ -48,7 +61,8 @@ GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>
 std::vector<Row> AlignSources(const Sources& s);
 
 // The exact-match rule for CLDR names: the row's Finnish word equals the
-// Finnish name and another of its words equals the name in that language.
+// Finnish name and at least two of its other words equal the names in their
+// languages (one alone joined the genie "henki" to the spirit "henki").
 bool ConceptMatchesRow(const Concept& c, const Row& r);
 
 // Whether every character of the UTF-8 word has a code in the column's code page.

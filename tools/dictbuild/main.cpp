@@ -10,6 +10,7 @@
 #include "align.h"
 #include "conventions.h"
 #include "dictd.h"
+#include "wordnet.h"
 #include "writer.h"
 
 namespace {
@@ -21,13 +22,15 @@ constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et"
 
 void Usage() {
   std::fputs(
-      "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--out DIR]\n"
+      "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
+      "                            [--out DIR]\n"
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
       "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
-      "npm packages (default: node_modules).\n",
+      "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
+      "tools/dictbuild/omw-wikt) and Princeton WordNet's data files (default /usr/share/wordnet).\n",
       stderr);
 }
 
@@ -67,21 +70,30 @@ void PrintRow(const FieldTexts& fields) {
   std::printf("\n");
 }
 
-int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& out_dir) {
+int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
+          const std::string& wordnet_dir, const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
   const std::pair<const char*, std::vector<DictEntry>*> files[] = {
-      {"fin-eng", &s.fin_eng}, {"fin-swe", &s.fin_swe}, {"fin-deu", &s.fin_deu},
-      {"swe-fin", &s.swe_fin}, {"deu-fin", &s.deu_fin}, {"swe-deu", &s.swe_deu},
-      {"deu-swe", &s.deu_swe}, {"deu-rus", &s.deu_rus}, {"swe-rus", &s.swe_rus}};
+      {"fin-eng", &s.fin_eng}, {"fin-swe", &s.fin_swe}, {"fin-deu", &s.fin_deu}, {"swe-fin", &s.swe_fin},
+      {"deu-fin", &s.deu_fin}, {"swe-deu", &s.swe_deu}, {"deu-swe", &s.deu_swe}, {"deu-rus", &s.deu_rus},
+      {"swe-rus", &s.swe_rus}, {"eng-fin", &s.eng_fin}};
   for (const auto& [name, target] : files) {
     if (!ReadSource(dictd_dir, name, *target, error)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
   }
-  if (!ReadCldr(cldr_dir, s.cldr, error)) {
+  for (const char* via : {"pol", "fra", "ita", "nld"}) {
+    Sources::Pivot& p = s.pivots.emplace_back();
+    if (!ReadSource(dictd_dir, std::string("fin-") + via, p.from_finnish, error) ||
+        !ReadSource(dictd_dir, std::string(via) + "-rus", p.to_russian, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) || !ReadCldr(cldr_dir, s.cldr, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
@@ -114,6 +126,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
+  std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";
   std::string error;
   if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
     Figures f;
@@ -167,10 +180,14 @@ int main(int argc, char** argv) {
       dictd_dir = args[++i];
     else if (args[i] == "--cldr-dir" && has_value)
       cldr_dir = args[++i];
+    else if (args[i] == "--omw-dir" && has_value)
+      omw_dir = args[++i];
+    else if (args[i] == "--wordnet-dir" && has_value)
+      wordnet_dir = args[++i];
     else if (args[i] == "--out" && has_value)
       out_dir = args[++i];
     else
       return Usage(), 2;
   }
-  return Build(dictd_dir, cldr_dir, out_dir);
+  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, out_dir);
 }

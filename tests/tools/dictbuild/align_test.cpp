@@ -80,8 +80,22 @@ TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   EXPECT_EQ(FindRow(rows, kFi, "talo")->word[kRu], "дом");        // the pivots agree
   EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "слепень");  // the sense by its definition
   EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "шесть");     // the only sense
-  EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "тормоз");
+  // One pivot with several senses, even with the sense known by its
+  // definition, is not enough ("kierros" became the island Runde that way)...
+  EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "");
+  // ... a second, independent pivot that agrees is.
+  Sources::Pivot polish;
+  polish.from_finnish = {Entry("jarru", "n", {{{"hamulec"}, "laite"}})};
+  polish.to_russian = {Entry("hamulec", "n", {{{"тормоз"}, "urządzenie"}, {{"стоп"}, "sygnał"}})};
+  s.pivots = {polish};
+  EXPECT_EQ(FindRow(AlignSources(s), kFi, "jarru")->word[kRu], "тормоз");
+  // Two senses of the second pivot do not agree with each other.
+  s.pivots[0].to_russian = {Entry("hamulec", "n", {{{"тормоз", "стоп"}, "urządzenie"}})};
+  s.deu_rus.clear();
+  EXPECT_EQ(FindRow(AlignSources(s), kFi, "jarru")->word[kRu], "");
 
+  s.pivots.clear();
+  s.deu_rus = {Entry("Bremse", "n", {{{"тормоз"}, "Vorrichtung"}, {{"слепень"}, "Insekt"}}, "fem")};
   s.deu_fin.clear();  // no definitions: a guess among Bremse's senses is not taken
   const auto guessless = AlignSources(s);
   EXPECT_EQ(FindRow(guessless, kFi, "jarru")->word[kRu], "");
@@ -91,22 +105,29 @@ TEST(Alignment, CldrNamesMatchExactlyOrMakeRowsOfTheirOwn) {
   Row talo;
   talo.word[kFi] = "talo";
   talo.word[kEn] = "house";
+  talo.word[kSv] = "hus";
   Concept house{"emoji", {"talo", "house", "hus", "Haus", "maja", "дом"}};
   Concept other{"emoji", {"talo", "home", "", "", "kodu", ""}};
-  Concept case_only{"emoji", {"Talo", "house", "", "", "maja", ""}};
+  Concept case_only{"emoji", {"Talo", "house", "hus", "", "maja", ""}};
+  // The genie emoji shares only the Swedish "ande" with the row henki (spirit).
+  Concept genie{"emoji", {"talo", "genie", "hus", "Flaschengeist", "džinn", ""}};
   EXPECT_TRUE(ConceptMatchesRow(house, talo));
-  EXPECT_FALSE(ConceptMatchesRow(other, talo));      // no second language agrees
+  EXPECT_FALSE(ConceptMatchesRow(other, talo));      // no language but Finnish agrees
+  EXPECT_FALSE(ConceptMatchesRow(genie, talo));      // one language besides Finnish is not enough
   EXPECT_FALSE(ConceptMatchesRow(case_only, talo));  // exact, case included
 
   Sources s;
   s.fin_eng = {Entry("talo", "n", {{{"house"}, "rakennus"}})};
-  s.cldr = {house, other};
+  s.fin_swe = {Entry("talo", "n", {{{"hus"}, "rakennus"}})};
+  s.cldr = {house, other, genie};
   const auto rows = AlignSources(s);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].word[kEt], "maja");
-  EXPECT_EQ(rows[0].word[kSv], "hus");  // empty columns of a matched row are filled too
+  EXPECT_EQ(rows[0].word[kDe], "Haus");  // empty columns of a matched row are filled too
   EXPECT_EQ(rows[1].word[kEn], "home");
   EXPECT_EQ(rows[1].word[kEt], "kodu");
+  EXPECT_EQ(rows[2].word[kEn], "genie");
+  EXPECT_EQ(rows[2].word[kEt], "džinn");
 }
 
 TEST(Alignment, WordsTheColumnCannotHoldAreSkipped) {

@@ -40,11 +40,13 @@ class BuilderTool : public ::testing::Test {
     fs::remove_all(root_);
     testing::WriteDictdWorld((root_ / "dictd").string());
     testing::WriteCldrWorld((root_ / "cldr").string());
+    testing::WriteWordnetWorld((root_ / "omw").string(), (root_ / "wordnet").string());
   }
   void TearDown() override { fs::remove_all(root_); }
 
   std::string Args() const {
     return "--dictd-dir '" + (root_ / "dictd").string() + "' --cldr-dir '" + (root_ / "cldr").string() +
+           "' --omw-dir '" + (root_ / "omw").string() + "' --wordnet-dir '" + (root_ / "wordnet").string() +
            "' --out '" + (root_ / "out").string() + "'";
   }
 
@@ -91,7 +93,7 @@ class BuilderTool : public ::testing::Test {
 TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   const Result r = RunTool(Args());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("entries: 10"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("entries: 15"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("time:"), std::string::npos) << r.output;
 
   const auto rows = Rows();
@@ -101,14 +103,26 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "spruce", "gran", "-", "-", "-"}));
   // The CLDR number word matched the numeral row, not the spruce.
   EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "six", "sex", "sechs", "kuus", "шесть"}));
-  EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f", "-", "рука 1"}));
-  EXPECT_EQ(rows.at("käsi 2"), (V{"käsi 2", "arm", "arm -en", "Arm m", "-", "рука 2"}));
-  EXPECT_EQ(rows.at("tyttö"), (V{"tyttö", "girl", "flicka -n", "Mädchen n", "-", "-"}));
-  EXPECT_EQ(rows.at("kala"), (V{"kala", "-", "fisk -en", "Fisch m", "-", "рыба"}));
+  // German alone, through words of two senses, gives no Russian; Polish agrees
+  // with German on the hand.
+  EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f", "-", "рука"}));
+  EXPECT_EQ(rows.at("käsi 2"), (V{"käsi 2", "arm", "arm -en", "Arm m", "-", "-"}));
+  EXPECT_EQ(rows.at("kala"), (V{"kala", "-", "fisk -en", "Fisch m", "-", "-"}));
+  // The wordnet synset that holds tyttö and girl gives Estonian and Russian; an
+  // Estonian word without a row gets one from its synset, the mis-encoded one none.
+  EXPECT_EQ(rows.at("tyttö"), (V{"tyttö", "girl", "flicka -n", "Mädchen n", "tüdruk", "девочка"}));
+  EXPECT_EQ(rows.at("juusto"), (V{"juusto", "cheese", "ost", "Käse", "juust", "сыр"}));
+  // English-Finnish adds the Finnish words only it has, with the English word
+  // that gives each first.
+  EXPECT_EQ(rows.at("auki"), (V{"auki", "open 2", "-", "-", "-", "-"}));
+  EXPECT_EQ(rows.at("rahaton"), (V{"rahaton", "broke", "-", "-", "-", "-"}));
   EXPECT_EQ(rows.at("olla"), (V{"olla", "be", "-", "-", "-", "-"}));
   EXPECT_EQ(rows.at("hymy"), (V{"hymy", "smile", "leende", "Lächeln", "naeratus", "улыбка"}));
   EXPECT_EQ(rows.at("suomi"), (V{"suomi", "Finnish", "finska", "Finnisch", "soome", "финский"}));
-  EXPECT_EQ(rows.size(), 10u);
+  // A unit name that CLDR leaves untranslated is no row.
+  EXPECT_EQ(rows.at("metri"), (V{"metri", "meter", "meter", "Meter", "meeter", "метр"}));
+  EXPECT_EQ(rows.count("osaji [JP]"), 0u);
+  EXPECT_EQ(rows.size(), 15u);
 
   // The stored text is the scrambled codes as UTF-8.
   const fs::path pro = root_ / "out" / "PRO.MDB";
@@ -116,7 +130,7 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli2 = '" +
                          text::CodesToUtf8(text::EncodeWord("house"), w) + "'"),
             "1");
-  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli5 = '-'"), "6");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli5 = '-'"), "8");
   EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "0");
   EXPECT_EQ(One(pro,
                 "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('kaikki_ID', "
