@@ -3,6 +3,7 @@
 // prepared once. Each iteration looks up a few hundred words of the default
 // dictionary (data/PRO.MDB), timing each lookup, and reports the median.
 #include "app/state.h"
+#include "data/collation.h"
 #include "forms/pro/form1.h"
 #include "lookup/lookup.h"
 #include "platform/qt/recording_dialogs.h"
@@ -68,11 +69,14 @@ struct Raw {
   Raw() {
     const std::string path = (kDataDir / "PRO.MDB").string();
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
+    data::RegisterWordCollations(db);
     const char* tables[] = {"kaikki", "omat"};
     for (int t = 0; t < 2; ++t) {
-      const std::string sql =
-          std::string("SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM ") + tables[t] +
-          " WHERE kieli1 >= ?1 COLLATE NOCASE ORDER BY kieli1 COLLATE NOCASE, rowid LIMIT ?2";
+      // The word index's own collation, so SQLite walks that index.
+      const std::string coll = t == 0 ? "pg_stored_1252" : "pg_plain_1252";
+      const std::string sql = std::string("SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM ") + tables[t] +
+                              " WHERE kieli1 >= ?1 COLLATE " + coll + " ORDER BY kieli1 COLLATE " + coll +
+                              ", rowid LIMIT ?2";
       sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &walk[t], nullptr);
     }
     words = PickWords(db);

@@ -8,6 +8,7 @@
 // is missing, a synthetic one of 50,000 rows in a temporary folder.
 //
 //   bench_data [--benchmark_repetitions=5] [PRO.MDB]
+#include "data/collation.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "text/codepage.h"
@@ -38,6 +39,7 @@ std::vector<std::string> g_keys;  // stored-form keys, as the program's codes
 void MakeSynthetic(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  data::RegisterWordCollations(db);
   sqlite3_exec(db, (data::WordTableSql("kaikki") + data::WordTableSql("omat")).c_str(), nullptr, nullptr,
                nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

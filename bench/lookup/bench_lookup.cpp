@@ -8,11 +8,11 @@
 // does. It is data/PRO.MDB of the source tree when it exists, otherwise
 // a synthetic one of 50,000 entries and 500 own words written to a temporary
 // folder.
-#include "support/time_each_word.h"
 #include "data/database.h"
 #include "lookup/lookup.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
+#include "text/wordorder.h"
 #include "text/wordtext.h"
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/dictionary_files.h"
+#include "support/time_each_word.h"
 
 namespace {
 
@@ -163,9 +164,11 @@ class RawLookup {
   explicit RawLookup(sqlite3* db) {
     for (int t = 0; t < 2; ++t) {
       const std::string table = t == 0 ? "kaikki" : "omat";
-      const std::string sql =
-          "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM " + table +
-          " WHERE kieli1 >= ?1 COLLATE NOCASE ORDER BY kieli1 COLLATE NOCASE, rowid LIMIT ?2";
+      // The word index's own collation, so SQLite walks that index.
+      const std::string coll = t == 0 ? "pg_stored_1252" : "pg_plain_1252";
+      const std::string sql = "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM " + table +
+                              " WHERE kieli1 >= ?1 COLLATE " + coll + " ORDER BY kieli1 COLLATE " + coll +
+                              ", rowid LIMIT ?2";
       sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmts_[t], nullptr);
     }
   }
@@ -182,8 +185,9 @@ class RawLookup {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(r.rows.size());
     for (std::size_t i = 0; i < r.rows.size(); ++i) keys.emplace_back(text::ToLower(r.rows[i].sortText), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+      return text::CompareFoldedWords(a.first, b.first) < 0;
+    });
     std::vector<lookup::ResultRow> sorted;
     sorted.reserve(keys.size());
     for (auto& k : keys) sorted.push_back(std::move(r.rows[k.second]));
@@ -212,7 +216,8 @@ class RawLookup {
         std::string w = text::Utf8ToCodes(p ? p : "", text::CodePage::Western1252);
         row.panels[static_cast<std::size_t>(c)] = own ? std::move(w) : text::DecodeWord(w);
       }
-      if (own && firstRow && !(codes <= row.panels[0])) break;  // the code check on the first own row
+      if (own && firstRow && !(codes <= text::ToLower(row.panels[0])))
+        break;  // the check on the first own row
       firstRow = false;
       row.sortText = row.panels[0];
       if (own)

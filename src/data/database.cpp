@@ -8,6 +8,7 @@
 // SQLite walks the index itself. The current row is one row of the batch.
 #include "data/database.h"
 
+#include "data/collation.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -643,12 +644,14 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
   // with side effects.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  // The word indexes compare in the program's own word order.
+  rc = RegisterWordCollations(db);
 
-  if (mode == OpenMode::SharedReadWrite) {
+  if (rc == SQLITE_OK && mode == OpenMode::SharedReadWrite) {
     // SQLite quietly opens a file it may not write read-only.
     if (sqlite3_db_readonly(db, "main") == 1) rc = SQLITE_READONLY;
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
-  } else {
+  } else if (rc == SQLITE_OK) {
     // The lock taken by the first read below is then held until the close.
     rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
   }
@@ -660,6 +663,10 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
     sqlite3_close_v2(db);
     return nullptr;
   }
+  // A dictionary made with older word indexes gets the word collations now,
+  // while it is opened for writing. One that cannot be written (busy, a
+  // failing disk) is used as it is, in the order of its indexes.
+  if (mode == OpenMode::SharedReadWrite) MigrateWordIndexes(db);
   return std::unique_ptr<Database>(new Database(db, mode));
 }
 

@@ -1,5 +1,8 @@
 #include "data/schema.h"
 
+#include "data/collation.h"
+#include "text/codepage.h"
+
 namespace data {
 
 std::string WordTableSql(std::string_view table) {
@@ -7,9 +10,11 @@ std::string WordTableSql(std::string_view table) {
   std::string sql = "CREATE TABLE " + t + " (ID INTEGER NOT NULL";
   for (int n = 1; n <= kLanguageCount; ++n) sql += ", kieli" + std::to_string(n) + " TEXT";
   sql += ");\nCREATE INDEX " + t + "_ID ON " + t + " (ID);\n";
+  const WordForm form = table == "kaikki" ? WordForm::Stored : WordForm::Plain;
   for (int n = 1; n <= kLanguageCount; ++n) {
     const std::string k = std::to_string(n);
-    sql += "CREATE INDEX " + t + "_Kieli" + k + " ON " + t + " (kieli" + k + " COLLATE NOCASE);\n";
+    sql += "CREATE INDEX " + t + "_Kieli" + k + " ON " + t + " (kieli" + k + " COLLATE " +
+           WordCollation(form, text::PageOfLanguage(n)) + ");\n";
   }
   return sql;
 }

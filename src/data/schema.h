@@ -11,9 +11,13 @@ inline constexpr const char* kDictionaryFile = "PRO.MDB";
 inline constexpr const char* kExplanationFile = "SELITYs.MDB";
 inline constexpr int kLanguageCount = 6;
 
+// PRAGMA user_version of a PRO.MDB: 0 in files whose word indexes were made
+// in SQLite's NOCASE; from this format on they use the word collations.
+inline constexpr int kFormatWordCollation = 2;
+
 // CREATE statements for a word table (kaikki or omat): ID and kieli1..kieli6,
 // an integer index <table>_ID and word indexes <table>_Kieli1..6 in the
-// case-insensitive NOCASE collation. table must be one of the program's own
+// word collations (data/collation.h), which the connection must have. table must be one of the program's own
 // table names; it is never outside text.
 std::string WordTableSql(std::string_view table);
 

@@ -5,6 +5,7 @@
 #include "text/entrymarks.h"
 #include "text/leadingnumber.h"
 #include "text/uitexts.h"
+#include "text/wordorder.h"
 #include "text/wordtext.h"
 
 #include <algorithm>
@@ -41,10 +42,9 @@ bool SeekFrom(data::Table& table, std::string_view key) {
 
 // Byte-wise, as the program compares its 8-bit codes.
 bool CodesLessOrEqual(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(
-             a.begin(), a.end(), b.begin(), b.end(),
-             [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); }) ||
-         a == b;
+  return !std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+    return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y);
+  });
 }
 
 struct Reader {
@@ -78,24 +78,22 @@ struct Reader {
   }
 };
 
-// Puts rows in sort order: inserting each row in reading order after the rows
-// that compare equal to it gives the same order as a stable sort.
-void SortRows(std::vector<ResultRow>& rows) {
+}  // namespace
+
+void SortRows(std::vector<ResultRow>& rows, text::CodePage page) {
+  // Inserting each row in reading order after the rows that compare equal to
+  // it gives the same order as a stable sort; own words are read first.
   std::vector<std::pair<std::string, std::size_t>> keys;
   keys.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(text::ToLower(rows[i].sortText), i);
+  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(text::ToLower(rows[i].sortText, page), i);
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-    return std::lexicographical_compare(
-        a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-        [](char x, char y) { return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y); });
+    return text::CompareFoldedWords(a.first, b.first) < 0;
   });
   std::vector<ResultRow> sorted;
   sorted.reserve(rows.size());
   for (const auto& k : keys) sorted.push_back(std::move(rows[k.second]));
   rows = std::move(sorted);
 }
-
-}  // namespace
 
 LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang, int panel,
                         std::string_view typed, int listLength) {
@@ -106,7 +104,8 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   }
   const auto p = static_cast<std::size_t>(panel - 1);
   const int language = panelLang[p];
-  const std::string key = text::ToLower(typed);
+  const text::CodePage page = text::PageOfLanguage(language);
+  const std::string key = text::ToLower(typed, page);
   const std::string storedKey = text::EncodeWord(key);
   const Reader reader{panelLang, panel - 1};
   const int limit = std::max(listLength, 0);
@@ -117,9 +116,9 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   const bool kaikkiFound = kaikkiReady && SeekFrom(kaikki, storedKey);
   const bool omatFound = omatReady && SeekFrom(omat, key);
 
-  // The seek ignores case; an own word is listed only from a row whose word
-  // is not below the key by code, so "TALO" is not listed for "talo".
-  if (omatFound && CodesLessOrEqual(key, omat.Field(kWordFields[language - 1]))) {
+  // An own word is listed only from a row whose word, lower-cased like the
+  // key, is not below the key by code.
+  if (omatFound && CodesLessOrEqual(key, text::ToLower(omat.Field(kWordFields[language - 1]), page))) {
     while (result.ownCount < limit && !omat.Eof()) {
       result.rows.push_back(reader.Read(omat, true));
       ++result.ownCount;
@@ -133,10 +132,10 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
       kaikki.MoveNext();
     }
   }
-  SortRows(result.rows);
+  SortRows(result.rows, page);
 
   const std::string first =
-      result.rows.empty() ? std::string() : text::ToLower(result.rows.front().panels[p]);
+      result.rows.empty() ? std::string() : text::ToLower(result.rows.front().panels[p], page);
   result.exactMatch = key == text::StripEntryMarks(first, text::BlankRule::On);
   for (std::size_t i = 0; i < result.wordBoxes.size(); ++i) {
     if (i == p) {
@@ -152,14 +151,17 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
 }
 
 std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText) {
+  // The placeholder of a missing translation is no word: seeking it would
+  // make the first entry stored as "-" current.
+  if (boxText.empty() || boxText == "-") return std::nullopt;
   if (!ChooseWordIndex(kaikki, language)) return std::nullopt;
   kaikki.Seek(data::SeekOp::Equal, text::EncodeWord(boxText));
   if (kaikki.NoMatch()) return std::nullopt;
   return static_cast<std::int32_t>(kaikki.IntField(kIdField));
 }
 
-std::string PickRowWord(std::string_view rowText) {
-  return text::StripEntryMarks(text::ToLower(rowText), text::BlankRule::Off);
+std::string PickRowWord(std::string_view rowText, text::CodePage page) {
+  return text::StripEntryMarks(text::ToLower(rowText, page), text::BlankRule::Off);
 }
 
 ListLengthAnswer ReadListLength(std::string_view answer) {

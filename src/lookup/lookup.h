@@ -8,6 +8,7 @@
 #pragma once
 
 #include "data/database.h"
+#include "text/codepage.h"
 
 #include <array>
 #include <cstdint>
@@ -39,9 +40,9 @@ struct LookupResult {
   // holds the lower-cased typed word, the others row 0 of their lists (on an
   // exact match) or "?".
   std::array<std::string, kPanelCount> wordBoxes;
-  // In the order of sort: ascending without regard to case (the program's
-  // lower-case conversion, then by code); own words first among rows that
-  // compare equal, otherwise in the order they were read.
+  // In the order of sort: the program's word order (text/wordorder.h) in
+  // the searched panel's code page; own words first among rows that compare
+  // equal, otherwise in the order they were read.
   std::vector<ResultRow> rows;
   bool exactMatch = false;          // false: the explanation box is emptied
   std::int32_t currentEntryId = 0;  // CurrentEntryId after the lookup
@@ -49,8 +50,12 @@ struct LookupResult {
   int dictionaryCount = 0;          // rows taken from kaikki
 };
 
+// Puts rows in the order of sort by their sortText, in the word order of page;
+// rows that compare equal keep their order.
+void SortRows(std::vector<ResultRow>& rows, text::CodePage page);
+
 // Looks up typed (the text of Sana(panel)) in the language of the panel:
-// omat with the lower-cased word, kaikki with its stored form, at most
+// omat with the word lower-cased in the language's code page, kaikki with its stored form, at most
 // listLength rows from each. Changes the current index and row of both
 // tables. A table that is unavailable or lacks the needed index lists
 // nothing; a panel outside 1..4 gives an empty result with "?" boxes.
@@ -60,12 +65,13 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
 // Row selection: the dictionary entry whose stored word in language equals
 // the stored form of boxText, exactly as the box shows it (an own-word marker
 // or grammar marks included). Only kaikki is searched. Nothing when there is
-// no such entry.
+// no such entry, and for an empty box or the placeholder "-" of a missing
+// translation, which are not sought.
 std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText);
 
 // Double-click: the word a clicked row is looked up as, lower-cased and
 // without its entry marks (a final blank plus two characters is kept).
-std::string PickRowWord(std::string_view rowText);
+std::string PickRowWord(std::string_view rowText, text::CodePage page = text::CodePage::Western1252);
 
 // The answer of the list-length dialog, read.
 struct ListLengthAnswer {

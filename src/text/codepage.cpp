@@ -88,6 +88,77 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
   return ch;
 }
 
+// The small letter of a capital among the characters the two code pages
+// have; every other character maps to itself.
+char32_t SmallLetterOf(char32_t u) {
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return u + 0x20;
+  if (u >= 0x410 && u <= 0x42F) return u + 0x20;  // А-Я
+  if (u >= 0x400 && u <= 0x40F) return u + 0x50;  // Ѐ-Џ, Ё among them
+  switch (u) {
+    case 0x160:
+      return 0x161;  // Š
+    case 0x152:
+      return 0x153;  // Œ
+    case 0x17D:
+      return 0x17E;  // Ž
+    case 0x178:
+      return 0xFF;  // Ÿ
+    case 0x490:
+      return 0x491;  // Ґ
+    default:
+      return u;
+  }
+}
+
+// Codes of the characters U+0000..U+04FF, for the conversion from Unicode,
+// which every text read from a file goes through; -1 where the page has none.
+// Characters above (the € sign, dashes, quotes) are few and searched.
+constexpr char32_t kDirectLimit = 0x500;
+
+struct ReverseTables {
+  std::array<std::array<std::int16_t, kDirectLimit>, 2> code{};
+  static const ReverseTables& Get() {
+    static const ReverseTables tables = [] {
+      ReverseTables t;
+      for (auto& page : t.code) page.fill(-1);
+      for (int p = 0; p < 2; ++p) {
+        const auto& high = p ? kHigh1251 : kHigh1252;
+        for (int c = 0; c < 0x80; ++c) t.code[p][c] = static_cast<std::int16_t>(c);
+        for (std::size_t k = 0; k < high.size(); ++k)
+          if (high[k] < kDirectLimit) t.code[p][high[k]] = static_cast<std::int16_t>(0x80 + k);
+      }
+      return t;
+    }();
+    return tables;
+  }
+};
+
+// The case pairs of each page, derived from its characters.
+struct CaseTables {
+  std::array<std::array<std::uint8_t, 256>, 2> lower{}, upper{};
+  static const CaseTables& Get() {
+    static const CaseTables tables = [] {
+      CaseTables t;
+      for (int p = 0; p < 2; ++p) {
+        const CodePage page = p ? CodePage::Cyrillic1251 : CodePage::Western1252;
+        for (int c = 0; c < 256; ++c) {
+          t.lower[p][c] = t.upper[p][c] = static_cast<std::uint8_t>(c);
+        }
+        for (int c = 0; c < 256; ++c) {
+          const char32_t small = SmallLetterOf(CodeToUnicode(static_cast<std::uint8_t>(c), page));
+          const auto code = UnicodeToCode(small, page);
+          if (code && *code != c) {
+            t.lower[p][c] = *code;
+            t.upper[p][*code] = static_cast<std::uint8_t>(c);
+          }
+        }
+      }
+      return t;
+    }();
+    return tables;
+  }
+};
+
 }  // namespace
 
 char32_t CodeToUnicode(std::uint8_t code, CodePage page) {
@@ -96,6 +167,11 @@ char32_t CodeToUnicode(std::uint8_t code, CodePage page) {
 
 std::optional<std::uint8_t> UnicodeToCode(char32_t ch, CodePage page) {
   if (ch < 0x80) return static_cast<std::uint8_t>(ch);
+  if (ch < kDirectLimit) {
+    const std::int16_t code = ReverseTables::Get().code[page == CodePage::Cyrillic1251][ch];
+    if (code < 0) return std::nullopt;
+    return static_cast<std::uint8_t>(code);
+  }
   const auto& high = HighTable(page);
   for (std::size_t k = 0; k < high.size(); ++k) {
     if (high[k] == ch) return static_cast<std::uint8_t>(0x80 + k);
@@ -112,45 +188,43 @@ std::string CodesToUtf8(std::string_view codes, CodePage page) {
 
 std::string Utf8ToCodes(std::string_view utf8, CodePage page) {
   std::string out;
-  out.reserve(utf8.size());
+  AppendUtf8AsCodes(utf8, page, out);
+  return out;
+}
+
+void AppendUtf8AsCodes(std::string_view utf8, CodePage page, std::string& out) {
+  out.reserve(out.size() + utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {  // most of every text
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
     const auto code = UnicodeToCode(NextUtf8(utf8, i), page);
     out += code ? static_cast<char>(*code) : '?';
   }
+}
+
+std::uint8_t ToLowerCode(std::uint8_t c, CodePage page) {
+  return CaseTables::Get().lower[page == CodePage::Cyrillic1251][c];
+}
+
+std::uint8_t ToUpperCode(std::uint8_t c, CodePage page) {
+  return CaseTables::Get().upper[page == CodePage::Cyrillic1251][c];
+}
+
+std::string ToLower(std::string_view s, CodePage page) {
+  const auto& table = CaseTables::Get().lower[page == CodePage::Cyrillic1251];
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(table[static_cast<std::uint8_t>(c)]);
   return out;
 }
 
-std::uint8_t ToLowerCode(std::uint8_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
-std::uint8_t ToUpperCode(std::uint8_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-  switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-  }
-}
-
-std::string ToLower(std::string_view s) {
+std::string ToUpper(std::string_view s, CodePage page) {
+  const auto& table = CaseTables::Get().upper[page == CodePage::Cyrillic1251];
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(ToLowerCode(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
-std::string ToUpper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(ToUpperCode(static_cast<std::uint8_t>(c)));
+  for (char& c : out) c = static_cast<char>(table[static_cast<std::uint8_t>(c)]);
   return out;
 }
 

@@ -23,13 +23,22 @@ std::optional<std::uint8_t> UnicodeToCode(char32_t ch, CodePage page);
 // bytes count as characters with no code.
 std::string CodesToUtf8(std::string_view codes, CodePage page);
 std::string Utf8ToCodes(std::string_view utf8, CodePage page);
+// Utf8ToCodes appending to out, which keeps its capacity between calls.
+void AppendUtf8AsCodes(std::string_view utf8, CodePage page, std::string& out);
 
-// Case conversion by the case pairs of code page 1252: A-Z/a-z, C0-DE/E0-FE
-// except D7 and F7, and Š/š, Œ/œ, Ž/ž, Ÿ/ÿ. Every other code, ß included,
-// stays as it is. The same pairs apply to Cyrillic text, as they always have.
-std::uint8_t ToLowerCode(std::uint8_t code);
-std::uint8_t ToUpperCode(std::uint8_t code);
-std::string ToLower(std::string_view s);
-std::string ToUpper(std::string_view s);
+// The code page a language's words are kept in: 1251 for Russian (6), 1252
+// for every other language.
+constexpr CodePage PageOfLanguage(int language) {
+  return language == 6 ? CodePage::Cyrillic1251 : CodePage::Western1252;
+}
+
+// Case conversion by the case pairs of a code page. 1252: A-Z/a-z, C0-DE/E0-FE
+// except D7 and F7, and Š/š, Œ/œ, Ž/ž, Ÿ/ÿ. 1251: A-Z/a-z, А-Я/а-я (C0-DF/E0-FF),
+// Ё/ё and the other Cyrillic capitals of the page with their small letters.
+// Every other code, ß included, stays as it is. Without a page: 1252.
+std::uint8_t ToLowerCode(std::uint8_t code, CodePage page = CodePage::Western1252);
+std::uint8_t ToUpperCode(std::uint8_t code, CodePage page = CodePage::Western1252);
+std::string ToLower(std::string_view s, CodePage page = CodePage::Western1252);
+std::string ToUpper(std::string_view s, CodePage page = CodePage::Western1252);
 
 }  // namespace text

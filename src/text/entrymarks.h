@@ -3,6 +3,7 @@
 // headword is what is left after StripEntryMarks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ enum class BlankRule {
 
 // Applies each removal once, in a fixed order; never fails. Does not change case.
 std::string StripEntryMarks(std::string_view s, BlankRule rule);
+// Every removal shortens the text from its end, so the headword is a prefix:
+// its length.
+std::size_t HeadwordLength(std::string_view s, BlankRule rule);
 
 }  // namespace text

@@ -17,7 +17,8 @@ inline constexpr const char* kShareMissing =
     "Problem vid öppnandet av databasen. Den troligaste orsaken är att Duanvänder Windows 3.1 och att "
     "SHARE.EXE inte är intallerad. Var vänlig och läs LÄSMIG filen om hur man aktiverar SHARE.";
 inline constexpr const char* kErrorCaption = "Error";
-inline constexpr const char* kOpenFailed = "Problem vid öppnandet av databasen";  // then " <dir>/PRO.MDB. (<n>)"
+inline constexpr const char* kOpenFailed =
+    "Problem vid öppnandet av databasen";  // then " <dir>/PRO.MDB. (<n>)"
 inline constexpr const char* kContactSupport = "Var vänlig, kontakta vår 'Technical Support'";
 inline constexpr const char* kGlanceOff = "Glance är deaktiverad.";
 
@@ -48,12 +49,14 @@ inline constexpr const char* kMenuAbout = "&Om Polyglotta";
 // The quick language pair window.
 inline constexpr const char* kSourceFrame = "Utgångsspråk";
 inline constexpr const char* kDestFrame = "Mål språk";
-inline constexpr const char* kLanguageNames[6] = {"Finska", "Engelska", "Svenska", "Tyska", "Estniska", "Ryska"};
+inline constexpr const char* kLanguageNames[6] = {"Finska", "Engelska", "Svenska",
+                                                  "Tyska",  "Estniska", "Ryska"};
 
 // Fonts.
 inline constexpr const char* kNoFont = "No font!";
 inline constexpr const char* kFontCaption = "Font";
 inline constexpr const char* kFontNotInstalled =
-    "fonten är inte installerad. Var vänlig och läs LÄSMIG filen om hur man installerar den cyrilliska fonten.";
+    "fonten är inte installerad. Var vänlig och läs LÄSMIG filen om hur man installerar den cyrilliska "
+    "fonten.";
 
 }  // namespace text::ui

@@ -1,9 +1,9 @@
 #include "text/wordtext.h"
 
-#include <cstdint>
-
 #include "text/codepage.h"
 #include "text/entrymarks.h"
+
+#include <cstdint>
 
 namespace text {
 namespace {
@@ -17,9 +17,13 @@ std::string Shift(std::string_view s, int by) {
 
 }  // namespace
 
-std::string EncodeWord(std::string_view s) { return Shift(s, -kScrambleOffset); }
+std::string EncodeWord(std::string_view s) {
+  return Shift(s, -kScrambleOffset);
+}
 
-std::string DecodeWord(std::string_view s) { return Shift(s, kScrambleOffset); }
+std::string DecodeWord(std::string_view s) {
+  return Shift(s, kScrambleOffset);
+}
 
 bool IsCapitalInitial(std::string_view c) {
   if (c.size() != 1) return false;

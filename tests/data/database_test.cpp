@@ -273,7 +273,7 @@ TEST(DatabaseTest, AWalkCrossesReadBatchesInOrder) {
       AddWord(raw, "omat", i, {key});
     }
     raw.Exec("COMMIT");
-    for (const auto& row : raw.Query("SELECT ID FROM omat ORDER BY kieli1 COLLATE NOCASE, rowid"))
+    for (const auto& row : raw.Query("SELECT ID FROM omat ORDER BY kieli1 COLLATE pg_plain_1252, rowid"))
       expected.push_back(std::stoi(row[0]));
   }
   auto db = OpenOrFail(path);

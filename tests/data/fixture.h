@@ -2,6 +2,7 @@
 // program's own schema, in the shared temporary folders.
 #pragma once
 
+#include "data/collation.h"
 #include "data/schema.h"
 #include "support/dictionary_files.h"
 
@@ -21,6 +22,7 @@ class Raw {
  public:
   explicit Raw(const std::string& path) {
     sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    data::RegisterWordCollations(db_);
   }
   ~Raw() { sqlite3_close_v2(db_); }
   Raw(const Raw&) = delete;

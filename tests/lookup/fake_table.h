@@ -1,10 +1,15 @@
 // An in-memory word table with the adapter's seek semantics: word indexes in
-// SQLite's NOCASE order (ASCII letters folded, every other code compared as
-// it is), ties in insertion order; ID in numeric order. Records every index
-// choice so a test can check the order of choices.
+// the program's word order (text/wordorder.h) on the plain words (a Stored
+// table unscrambles its words first), in the column's code page, ties in
+// insertion order; ID in numeric order. Records every index choice so a test
+// can check the order of choices.
 #pragma once
 
+#include "data/collation.h"
 #include "data/database.h"
+#include "text/codepage.h"
+#include "text/wordorder.h"
+#include "text/wordtext.h"
 
 #include <algorithm>
 #include <array>
@@ -22,8 +27,9 @@ struct FakeRow {
 
 class FakeTable : public data::Table {
  public:
-  explicit FakeTable(std::vector<FakeRow> rows, bool available = true)
-      : rows_(std::move(rows)), available_(available) {}
+  explicit FakeTable(std::vector<FakeRow> rows, data::WordForm form = data::WordForm::Plain,
+                     bool available = true)
+      : rows_(std::move(rows)), form_(form), available_(available) {}
 
   std::vector<std::string> indexChoices;  // every SetIndex name, as passed
 
@@ -43,7 +49,7 @@ class FakeTable : public data::Table {
     for (std::size_t i = 0; i < rows_.size(); ++i) order_.push_back(i);
     std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
       if (column_ < 0) return rows_[a].id < rows_[b].id;
-      return Fold(Word(a)) < Fold(Word(b));
+      return Compare(Word(a), Word(b)) < 0;
     });
     pos_ = order_.size();
     return true;
@@ -51,12 +57,11 @@ class FakeTable : public data::Table {
   const std::string& IndexName() const override { return name_; }
 
   void Seek(data::SeekOp op, std::string_view key) override {
-    const std::string k = Fold(key);
     pos_ = order_.size();
     if (column_ < 0) return;
     for (std::size_t i = 0; i < order_.size(); ++i) {
-      const std::string w = Fold(Word(order_[i]));
-      if (op == data::SeekOp::Equal ? w == k : w > k) {
+      const int c = Compare(Word(order_[i]), key);
+      if (op == data::SeekOp::Equal ? c == 0 : c > 0) {
         pos_ = i;
         break;
       }
@@ -102,7 +107,12 @@ class FakeTable : public data::Table {
   int Update() override { return 1; }
 
  private:
-  // NOCASE: only A-Z fold; compared as unsigned codes through std::string's char_traits.
+  int Compare(std::string_view a, std::string_view b) const {
+    const text::CodePage page = text::PageOfLanguage(column_ + 1);
+    if (form_ == data::WordForm::Plain) return text::CompareWords(a, b, page);
+    return text::CompareWords(text::DecodeWord(a), text::DecodeWord(b), page);
+  }
+  // Names match with A-Z folded.
   static std::string Fold(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -114,6 +124,7 @@ class FakeTable : public data::Table {
   }
 
   std::vector<FakeRow> rows_;
+  data::WordForm form_;
   bool available_;
   std::vector<std::size_t> order_;
   std::string name_;

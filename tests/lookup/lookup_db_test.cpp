@@ -103,7 +103,7 @@ TEST_F(LookupOnFile, AgreesWithTheInMemoryTable) {
   for (const auto& e : kDictionary) dict.push_back(Row(e, true));
   for (const auto& e : kOwn) own.push_back(Row(e, false));
   for (const auto& c : cases) {
-    testing::FakeTable fakeKaikki(dict), fakeOmat(own);
+    testing::FakeTable fakeKaikki(dict, data::WordForm::Stored), fakeOmat(own);
     const LookupResult want = LookUpWord(fakeKaikki, fakeOmat, c.langs, c.panel, c.typed, 10);
     const LookupResult got = LookUpWord(*kaikki_, *omat_, c.langs, c.panel, c.typed, 10);
     EXPECT_EQ(got.wordBoxes, want.wordBoxes) << c.typed;
@@ -117,12 +117,13 @@ TEST_F(LookupOnFile, AgreesWithTheInMemoryTable) {
   }
 }
 
-TEST_F(LookupOnFile, OwnWordInCapitalsIsFoundByTheSeekButNotListed) {
+TEST_F(LookupOnFile, OwnWordInCapitalsIsListedFirst) {
   const LookupResult r = LookUpWord(*kaikki_, *omat_, {1, 2, 3, 4}, 1, "kissa", 10);
-  EXPECT_EQ(r.ownCount, 0);
-  ASSERT_FALSE(r.rows.empty());
-  EXPECT_EQ(r.rows[0].panels[0], "kissa");
-  EXPECT_EQ(r.currentEntryId, 5);
+  EXPECT_EQ(r.ownCount, 3);  // KISSA, talo, talonpoika
+  ASSERT_GE(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0].panels[0], "KISSA %");
+  EXPECT_EQ(r.rows[1].panels[0], "kissa");
+  EXPECT_EQ(r.currentEntryId, 1002);
 }
 
 TEST_F(LookupOnFile, SelectRowSeeksTheDictionaryOnly) {
@@ -147,6 +148,69 @@ TEST_F(LookupOnFile, ReadOnlyFileAndMissingOwnTableStillLook) {
   EXPECT_EQ(r.ownCount, 0);
   EXPECT_EQ(r.dictionaryCount, 4);  // talvi, tammi, Tampere, äiti
   EXPECT_EQ(r.currentEntryId, 3);
+}
+
+}  // namespace
+}  // namespace lookup
+
+namespace lookup {
+namespace {
+
+TEST(LookupOnFileWordOrder, CapitalisedAndCyrillicEntriesAreFoundByTheirLowerCaseWord) {
+  fixture::TempDir dir;
+  const std::string path = (dir.path() / "PRO.MDB").string();
+  ASSERT_NO_THROW(fixture::MakeDictionary(
+      path,
+      {{1, {"omena", "apple", We("äpple"), "Apfel m", "õun", Ru("яблоко")}},
+       {2, {"talo", "house", "hus", "Haus n", "maja", Ru("дом")}},
+       {3, {"talo ja puutarha", "house and garden", "hus med tradgard", "Haus mit Garten", "-", "-"}},
+       {4, {We("öljy"), "oil", "olja", We("Öl n"), "õli", Ru("масло")}},
+       {5, {"Afrikka", "Africa", "Afrika", "Afrika", "Aafrika", Ru("Африка")}},
+       {6, {"Aasia", "Asia", "Asien", "Asien n", "Aasia", Ru("Азия")}},
+       {7, {"aapa", "bog", "myr", "Moor n", "raba", Ru("болото")}}},
+      {}));
+  int error = 0;
+  auto db = data::Database::Open(path, data::OpenMode::SharedReadWrite, error);
+  ASSERT_TRUE(db) << error;
+  auto kaikki = db->OpenTable("kaikki");
+  auto omat = db->OpenTable("omat");
+  struct Case {
+    PanelLanguages langs;
+    int panel;
+    std::string typed;
+    std::int32_t id;
+  } cases[] = {
+      {{1, 2, 3, 4}, 4, "apfel", 1},    {{1, 2, 3, 4}, 4, "haus", 2},
+      {{1, 2, 3, 4}, 4, We("öl"), 4},   {{1, 2, 3, 4}, 2, "africa", 5},
+      {{1, 2, 3, 4}, 1, "aasia", 6},    {{6, 2, 3, 4}, 1, Ru("африка"), 5},
+      {{6, 2, 3, 4}, 1, Ru("АЗИЯ"), 6}, {{1, 2, 3, 6}, 4, Ru("Яблоко"), 1},
+  };
+  for (const Case& c : cases) {
+    const LookupResult r = LookUpWord(*kaikki, *omat, c.langs, c.panel, c.typed, 10);
+    EXPECT_TRUE(r.exactMatch) << c.typed;
+    EXPECT_EQ(r.currentEntryId, c.id) << c.typed;
+  }
+  // The typed Russian word is lower-cased with the Cyrillic pairs.
+  EXPECT_EQ(LookUpWord(*kaikki, *omat, {6, 2, 3, 4}, 1, Ru("АЗИЯ"), 10).wordBoxes[0], Ru("азия"));
+  // The list follows the index: "Haus n" before "Haus mit Garten".
+  const LookupResult haus = LookUpWord(*kaikki, *omat, {1, 2, 3, 4}, 4, "haus", 10);
+  ASSERT_GE(haus.rows.size(), 2u);
+  EXPECT_EQ(haus.rows[0].panels[3], "Haus n");
+  EXPECT_EQ(haus.rows[1].panels[3], "Haus mit Garten");
+}
+
+TEST(LookupOnFileWordOrder, APlaceholderRowIsNotSought) {
+  fixture::TempDir dir;
+  const std::string path = (dir.path() / "PRO.MDB").string();
+  ASSERT_NO_THROW(
+      fixture::MakeDictionary(path, {{8, {"Tampere", "Tampere", "Tammerfors", "Tampere", "-", "-"}}}, {}));
+  int error = 0;
+  auto db = data::Database::Open(path, data::OpenMode::SharedReadWrite, error);
+  ASSERT_TRUE(db) << error;
+  auto kaikki = db->OpenTable("kaikki");
+  EXPECT_EQ(SelectRowEntry(*kaikki, 6, "-"), std::nullopt);
+  EXPECT_EQ(SelectRowEntry(*kaikki, 5, ""), std::nullopt);
+  EXPECT_EQ(SelectRowEntry(*kaikki, 3, "Tammerfors"), 8);
 }
 
 }  // namespace

@@ -29,14 +29,16 @@ FakeRow Stored(FakeRow row) {
 }
 
 FakeTable Dictionary() {
-  return FakeTable({
-      Stored({6, {"aamu", "morning", "morgon", "Morgen", "hommik", Ru("утро")}}),
-      Stored({1, {"talo", "house", "hus", "Haus", "maja", Ru("дом")}}),
-      Stored({3, {"talvi", "winter", "vinter", "Winter", "talv", Ru("зима")}}),
-      Stored({2, {"talo 2", "firm", "firma", "Firma", "firma", Ru("фирма")}}),
-      Stored({4, {"tammi", "oak", "ek", "Eiche", "tamm", Ru("дуб")}}),
-      Stored({5, {"kissa", "cat", "katt", "Katze", "kass", Ru("кошка")}}),
-  });
+  return FakeTable(
+      {
+          Stored({6, {"aamu", "morning", "morgon", "Morgen", "hommik", Ru("утро")}}),
+          Stored({1, {"talo", "house", "hus", "Haus", "maja", Ru("дом")}}),
+          Stored({3, {"talvi", "winter", "vinter", "Winter", "talv", Ru("зима")}}),
+          Stored({2, {"talo 2", "firm", "firma", "Firma", "firma", Ru("фирма")}}),
+          Stored({4, {"tammi", "oak", "ek", "Eiche", "tamm", Ru("дуб")}}),
+          Stored({5, {"kissa", "cat", "katt", "Katze", "kass", Ru("кошка")}}),
+      },
+      data::WordForm::Stored);
 }
 
 FakeTable Own(std::vector<FakeRow> rows = {
@@ -92,20 +94,21 @@ TEST(LookUpWord, ChoosesIdThenTheLanguageIndexOnBothTables) {
 TEST(LookUpWord, TakesAtMostListLengthRowsFromEachTable) {
   std::vector<FakeRow> dict, own;
   for (int i = 0; i < 30; ++i) {
-    const std::string w = "sana" + std::to_string(100 + i);
+    const std::string w =
+        std::string("sana") + static_cast<char>('a' + i / 10) + static_cast<char>('a' + i % 10);
     dict.push_back(Stored({i + 1, {w, "word", "ord", "Wort", "sõna", "-"}}));
     own.push_back({i + 500, {w + "x", "mine", "min", "mein", "minu", "-"}});
   }
-  FakeTable kaikki(std::move(dict));
+  FakeTable kaikki(std::move(dict), data::WordForm::Stored);
   FakeTable omat(std::move(own));
   const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "sana", 10);
   EXPECT_EQ(r.rows.size(), 20u);
   EXPECT_EQ(r.ownCount, 10);
   EXPECT_EQ(r.dictionaryCount, 10);
-  // Own words sort in between: sana100, sana100x %, sana101, ...
-  EXPECT_EQ(r.rows[0].panels[0], "sana100");
-  EXPECT_EQ(r.rows[1].panels[0], "sana100x %");
-  EXPECT_EQ(r.rows[19].panels[0], "sana109x %");
+  // Own words sort in between: sanaaa, sanaaax %, sanaab, ...
+  EXPECT_EQ(r.rows[0].panels[0], "sanaaa");
+  EXPECT_EQ(r.rows[1].panels[0], "sanaaax %");
+  EXPECT_EQ(r.rows[19].panels[0], "sanaajx %");
   EXPECT_FALSE(r.exactMatch);
 }
 
@@ -157,7 +160,8 @@ TEST(LookUpWord, ExactMatchIgnoresEntryMarksOfTheFirstRow) {
       {"kuusikko", false},
   };
   for (const auto& c : cases) {
-    FakeTable kaikki({Stored({9, {c.stored, "spruce", "gran", "Fichte", "kuusk", "-"}})});
+    FakeTable kaikki({Stored({9, {c.stored, "spruce", "gran", "Fichte", "kuusk", "-"}})},
+                     data::WordForm::Stored);
     FakeTable omat({});
     const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "kuusi", 10);
     EXPECT_EQ(r.exactMatch, c.exact) << c.stored;
@@ -168,7 +172,8 @@ TEST(LookUpWord, ExactMatchIgnoresEntryMarksOfTheFirstRow) {
 
 TEST(LookUpWord, LowerCasesTheTypedWord) {
   FakeTable kaikki({Stored({1, {We("äiti"), "mother", "mor", "Mutter", "ema", "-"}}),
-                    Stored({2, {"talo", "house", "hus", "Haus", "maja", "-"}})});
+                    Stored({2, {"talo", "house", "hus", "Haus", "maja", "-"}})},
+                   data::WordForm::Stored);
   FakeTable omat({});
   struct Case {
     std::string typed, box;
@@ -182,16 +187,26 @@ TEST(LookUpWord, LowerCasesTheTypedWord) {
   }
 }
 
-TEST(LookUpWord, OwnWordDifferingInCaseOnlyFailsTheCodeCheck) {
+TEST(LookUpWord, CapitalisedOwnWordsAreListed) {
+  // The own-word check lower-cases the row's word as it does the key: an own
+  // word in capitals, or a capitalised noun reached first, hides no own word.
   FakeTable kaikki = Dictionary();
   FakeTable omat =
       Own({{50, {"TALO", "HOUSE", "HUS", "HAUS", "MAJA", "-"}}, {51, {"talvikki", "x", "x", "x", "x", "-"}}});
   const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "talo", 10);
-  // The seek finds TALO, which is below "talo" by code: no own word at all.
-  EXPECT_EQ(r.ownCount, 0);
-  EXPECT_EQ(r.dictionaryCount, 4);
+  EXPECT_EQ(r.ownCount, 2);
+  EXPECT_EQ(r.rows[0].panels[0], "TALO %");
   EXPECT_TRUE(r.exactMatch);
-  EXPECT_EQ(r.currentEntryId, 1);
+  EXPECT_EQ(r.currentEntryId, 50);
+
+  // German: the seek for "katze" lands on the capitalised "Kneipe f".
+  FakeTable deOwn = Own({{61, {"kapakka", "pub", "krog", "Kneipe f", "korts", "-"}}});
+  const LookupResult de = LookUpWord(kaikki, deOwn, kDefault, 4, "katze", 10);
+  EXPECT_EQ(de.ownCount, 1);
+  ASSERT_EQ(de.rows.size(), 4u);  // Katze, Kneipe f %, Morgen, Winter
+  EXPECT_EQ(de.rows[0].panels[3], "Katze");
+  EXPECT_EQ(de.rows[1].panels[3], "Kneipe f %");
+  EXPECT_TRUE(de.exactMatch);
 }
 
 TEST(LookUpWord, WordBeyondTheLastEntryListsNothing) {
@@ -222,7 +237,7 @@ TEST(LookUpWord, EachTableListsOnlyWhenItsOwnSeekFoundARow) {
 
 TEST(LookUpWord, UnusableTablesAndPanelsListNothing) {
   FakeTable kaikki = Dictionary();
-  FakeTable missing({}, false);
+  FakeTable missing({}, data::WordForm::Plain, false);
   LookupResult r = LookUpWord(kaikki, missing, kDefault, 1, "talo", 10);
   EXPECT_EQ(r.ownCount, 0);
   EXPECT_EQ(r.dictionaryCount, 4);

@@ -3,6 +3,7 @@
 // omat and selitys as plain text, each column through its code table.
 #pragma once
 
+#include "data/collation.h"
 #include "data/schema.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
@@ -31,8 +32,8 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
@@ -47,7 +48,9 @@ class TempDir {
 // Makes a fresh temporary folder the current one for the lifetime of the object.
 class TempCurrentDir {
  public:
-  TempCurrentDir() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  TempCurrentDir() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.path());
+  }
   ~TempCurrentDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
@@ -85,7 +88,8 @@ namespace detail {
 class Connection {
  public:
   explicit Connection(const std::string& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK ||
+        data::RegisterWordCollations(db_) != SQLITE_OK) {
       sqlite3_close_v2(db_);
       throw std::runtime_error("cannot open " + path);
     }
@@ -141,14 +145,27 @@ inline void InsertWords(sqlite3* db, const std::string& table, const std::vector
 
 }  // namespace detail
 
+// The schema of a word table as files made before the word collations had
+// it: word indexes in NOCASE, user_version 0.
+inline std::string OldWordTableSql(const std::string& table) {
+  std::string sql = data::WordTableSql(table);
+  for (std::size_t at; (at = sql.find("COLLATE pg_")) != std::string::npos;)
+    sql.replace(at + 8, sql.find(')', at) - (at + 8), "NOCASE");
+  return sql;
+}
+
+enum class Format { Current, OldNoCase };
+
 // Writes a new PRO.MDB-style file at path with the two word tables. Throws
 // std::runtime_error when a statement fails.
 inline void MakeDictionary(const std::string& path, const std::vector<Entry>& kaikki,
-                           const std::vector<Entry>& omat) {
+                           const std::vector<Entry>& omat, Format format = Format::Current) {
   detail::Connection db(path);
   Exec(db.get(), "BEGIN");
-  Exec(db.get(), data::WordTableSql("kaikki"));
-  Exec(db.get(), data::WordTableSql("omat"));
+  const bool old = format == Format::OldNoCase;
+  Exec(db.get(), old ? OldWordTableSql("kaikki") : data::WordTableSql("kaikki"));
+  Exec(db.get(), old ? OldWordTableSql("omat") : data::WordTableSql("omat"));
+  if (!old) Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatWordCollation));
   detail::InsertWords(db.get(), "kaikki", kaikki, true);
   detail::InsertWords(db.get(), "omat", omat, false);
   Exec(db.get(), "COMMIT");

@@ -1,5 +1,6 @@
 #include "writer.h"
 
+#include "data/collation.h"
 #include "data/schema.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
@@ -39,8 +40,10 @@ bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
 
 bool Open(const std::string& path, int flags, Db& db, std::string& error) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   db.reset(raw);
+  // The word indexes are made and filled in the program's word collations.
+  if (rc == SQLITE_OK) rc = data::RegisterWordCollations(raw);
   if (rc != SQLITE_OK) {
     error = path + ": " + (raw != nullptr ? sqlite3_errmsg(raw) : "cannot open");
     return false;
@@ -92,7 +95,8 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
   const auto kaikki = SplitAtIndexes(data::WordTableSql("kaikki"));
   if (!Exec(db.get(), BuildPragmas(4096), error) || !Exec(db.get(), "BEGIN", error) ||
       !Exec(db.get(), kaikki.first, error) || !Exec(db.get(), data::WordTableSql("omat"), error) ||
-      !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error))
+      !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error) ||
+      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatWordCollation), error))
     return false;
   Stmt ins;
   if (!Prepare(

@@ -335,7 +335,7 @@ void Form1::LookUpWord(int p) {
   state_.CurrentEntryId = 0;
 
   const std::string typed = SanaCodes(p);
-  SetSanaCodes(p, text::ToLower(typed));
+  SetSanaCodes(p, text::ToLower(typed, text::PageOfLanguage(state_.PanelLang[p])));
 
   lookup::PanelLanguages langs{};
   for (int i = 1; i <= app::kPanelCount; ++i) langs[i - 1] = state_.PanelLang[i];
@@ -383,7 +383,8 @@ void Form1::SelectRow(int p) {
 void Form1::PickRow(int p) {
   const QListWidgetItem* selected = lista_[p]->currentItem();
   if (!selected) return;
-  SetSanaCodes(p, lookup::PickRowWord(FromWidgetText(selected->text())));
+  SetSanaCodes(
+      p, lookup::PickRowWord(FromWidgetText(selected->text()), text::PageOfLanguage(state_.PanelLang[p])));
   LookUpWord(p);
 }
 
