@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "align.h"
+#include "carry.h"
 #include "conventions.h"
 #include "dictd.h"
 #include "wordnet.h"
@@ -105,7 +106,17 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   std::vector<std::string> explanations;
   explanations.reserve(rows.size());
   for (const Row& r : rows) explanations.push_back(Explanation(r));
-  if (!WriteDatabases(out_dir, fields, explanations, error)) {
+  if (static_cast<std::int64_t>(rows.size()) >= kOwnIdBase) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %zu entries do not fit below the own words' numbers\n",
+                 rows.size());
+    return 1;
+  }
+  // What the user wrote in the files being replaced, and what of it has no place.
+  Carried carried;
+  std::string unplaced_path;
+  if (!CarryOver(out_dir, fields, explanations, carried, error) ||
+      (!carried.unplaced.empty() && !WriteUnplaced(out_dir, carried.unplaced, unplaced_path, error)) ||
+      !WriteDatabases(out_dir, fields, explanations, carried, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
@@ -116,6 +127,20 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     return 1;
   }
   std::printf("wrote %s/PRO.MDB and %s/SELITYs.MDB\n", out_dir.c_str(), out_dir.c_str());
+  if (carried.had_files) {
+    std::printf(
+        "kept from the old files (edition %d%s): %zu own words (%zu renumbered from %lld up), %ld changed "
+        "explanations on entries, %zu on own words\n",
+        carried.edition, carried.had_record ? "" : ", without a record of the explanations written",
+        carried.own.size(), carried.renumbered.size(), static_cast<long long>(kOwnIdBase),
+        carried.placed_on_entries,
+        carried.explanations.size() - static_cast<std::size_t>(carried.placed_on_entries));
+    for (const auto& [from, to] : carried.renumbered)
+      std::printf("  own word %lld is now %lld\n", static_cast<long long>(from), static_cast<long long>(to));
+  }
+  if (!carried.unplaced.empty())
+    std::printf("%zu explanations found no entry with the same words; they are in %s\n",
+                carried.unplaced.size(), unplaced_path.c_str());
   PrintFigures(f);
   std::printf("time: %.2f s\n", seconds);
   return 0;

@@ -89,14 +89,17 @@ std::string BuildPragmas(int page_size) {
          "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
 }
 
-bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows, std::string& error) {
+bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
+                   const std::vector<std::string>& explanations, const Carried& carried, std::string& error) {
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto kaikki = SplitAtIndexes(data::WordTableSql("kaikki"));
   if (!Exec(db.get(), BuildPragmas(4096), error) || !Exec(db.get(), "BEGIN", error) ||
       !Exec(db.get(), kaikki.first, error) || !Exec(db.get(), data::WordTableSql("omat"), error) ||
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error) ||
-      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatWordCollation), error))
+      !Exec(db.get(), "CREATE TABLE kirjoitetut (numero INTEGER PRIMARY KEY, tiiviste INTEGER NOT NULL)",
+            error) ||
+      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatSecondEdition), error))
     return false;
   Stmt ins;
   if (!Prepare(
@@ -113,6 +116,29 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
     }
     if (!Step(db.get(), ins.get(), error)) return false;
   }
+  Stmt own;
+  if (!Prepare(db.get(),
+               "INSERT INTO omat (ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6) VALUES (?,?,?,?,?,?,?)",
+               own, error))
+    return false;
+  for (const OwnWord& w : carried.own) {
+    sqlite3_bind_int64(own.get(), 1, w.id);
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      if (w.null[l])
+        sqlite3_bind_null(own.get(), static_cast<int>(l + 2));
+      else
+        BindText(own.get(), static_cast<int>(l + 2), w.fields[l]);
+    }
+    if (!Step(db.get(), own.get(), error)) return false;
+  }
+  Stmt rec;
+  if (!Prepare(db.get(), "INSERT INTO kirjoitetut (numero, tiiviste) VALUES (?,?)", rec, error)) return false;
+  for (std::size_t i = 0; i < explanations.size(); ++i) {
+    if (explanations[i].empty()) continue;
+    sqlite3_bind_int64(rec.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_int64(rec.get(), 2, ExplanationHash(StoredExplanation(explanations[i])));
+    if (!Step(db.get(), rec.get(), error)) return false;
+  }
   Stmt lic;
   if (!Prepare(db.get(), "INSERT INTO lisenssi (lahde, teksti) VALUES (?,?)", lic, error)) return false;
   for (const LicenceNote& n : SourceLicences()) {
@@ -124,7 +150,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
 }
 
 bool WriteExplanationFile(const std::string& path, const std::vector<std::string>& explanations,
-                          std::string& error) {
+                          const Carried& carried, std::string& error) {
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto selitys = SplitAtIndexes(data::ExplanationTableSql());
@@ -134,11 +160,16 @@ bool WriteExplanationFile(const std::string& path, const std::vector<std::string
   Stmt ins;
   if (!Prepare(db.get(), "INSERT INTO selitys (numero, selitys) VALUES (?,?)", ins, error)) return false;
   for (std::size_t i = 0; i < explanations.size(); ++i) {
-    if (explanations[i].empty()) continue;
-    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
-    BindText(ins.get(), 2,
-             text::CodesToUtf8(text::Utf8ToCodes(explanations[i], text::CodePage::Western1252),
-                               text::CodePage::Western1252));
+    const auto number = static_cast<std::int64_t>(i + 1);
+    if (explanations[i].empty() || carried.explanations.count(number)) continue;
+    sqlite3_bind_int64(ins.get(), 1, number);
+    BindText(ins.get(), 2, StoredExplanation(explanations[i]));
+    if (!Step(db.get(), ins.get(), error)) return false;
+  }
+  // The user's, as they were stored.
+  for (const auto& [number, text] : carried.explanations) {
+    sqlite3_bind_int64(ins.get(), 1, number);
+    BindText(ins.get(), 2, text);
     if (!Step(db.get(), ins.get(), error)) return false;
   }
   return Exec(db.get(), selitys.second, error) && Exec(db.get(), "COMMIT", error);
@@ -181,7 +212,8 @@ std::vector<LicenceNote> SourceLicences() {
 }
 
 bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
-                    const std::vector<std::string>& explanations, std::string& error) {
+                    const std::vector<std::string>& explanations, const Carried& carried,
+                    std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path word_path = fs::path(dir) / data::kDictionaryFile;
@@ -190,8 +222,8 @@ bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
   const fs::path expl_tmp = fs::path(dir) / (std::string(data::kExplanationFile) + ".tmp");
   fs::remove(word_tmp, ec);
   fs::remove(expl_tmp, ec);
-  const bool ok = WriteWordFile(word_tmp.string(), rows, error) &&
-                  WriteExplanationFile(expl_tmp.string(), explanations, error);
+  const bool ok = WriteWordFile(word_tmp.string(), rows, explanations, carried, error) &&
+                  WriteExplanationFile(expl_tmp.string(), explanations, carried, error);
   if (!ok) {
     fs::remove(word_tmp, ec);
     fs::remove(expl_tmp, ec);

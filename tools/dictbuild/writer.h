@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "carry.h"
 #include "conventions.h"
 
 namespace dictbuild {
@@ -16,12 +17,14 @@ struct LicenceNote {
 // The attribution and licence of every source the builder reads.
 std::vector<LicenceNote> SourceLicences();
 
-// Writes PRO.MDB (kaikki in stored form, an empty omat, the licence table
-// lisenssi) and SELITYs.MDB (selitys) into dir. Both are written to temporary
-// files in dir first and renamed over the old ones only when both are complete.
-// explanations[i] belongs to rows[i], whose ID is i + 1.
+// Writes PRO.MDB (kaikki in stored form, omat with the carried own words, the
+// licence table lisenssi, the record kirjoitetut of the explanations written,
+// user_version kFormatSecondEdition) and SELITYs.MDB (selitys: the built
+// explanations, the carried ones in their place) into dir. Both are written to
+// temporary files in dir first and renamed over the old ones only when both are
+// complete. explanations[i] belongs to rows[i], whose ID is i + 1.
 bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
-                    const std::vector<std::string>& explanations, std::string& error);
+                    const std::vector<std::string>& explanations, const Carried& carried, std::string& error);
 
 struct Figures {
   long entries = 0;

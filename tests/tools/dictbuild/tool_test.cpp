@@ -1,9 +1,11 @@
 // The whole builder on the fixture world: run as a process, files read back.
+#include "data/collation.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -87,6 +89,23 @@ class BuilderTool : public ::testing::Test {
     return v;
   }
 
+  // Runs SQL on a file of the program, its word collations registered.
+  static void Write(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    data::RegisterWordCollations(db);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << sql;
+    sqlite3_free(msg);
+    sqlite3_close(db);
+  }
+
+  std::string IdOf(const std::string& finnish) const {
+    const auto w = text::CodePage::Western1252;
+    return One(root_ / "out" / "PRO.MDB", "SELECT ID FROM kaikki WHERE kieli1 = '" +
+                                              text::CodesToUtf8(text::EncodeWord(finnish), w) + "'");
+  }
+
   fs::path root_;
 };
 
@@ -158,6 +177,82 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs");
   for (const auto& e : fs::directory_iterator(root_ / "out"))
     EXPECT_EQ(e.path().extension(), ".MDB") << e.path();
+}
+
+TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
+  ASSERT_EQ(RunTool(Args()).status, 0);
+  const fs::path pro = root_ / "out" / "PRO.MDB", expl = root_ / "out" / "SELITYs.MDB";
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  const std::string talo = IdOf("talo"), olla = IdOf("olla"), tytto = IdOf("tyttö");
+  const std::string tytto_text = One(expl, "SELECT selitys FROM selitys WHERE numero = " + tytto);
+  // The user's own words: one numbered among the entries (as 3), one above
+  // them; the explanation of 3 was saved on the own word.
+  Write(pro,
+        "INSERT INTO omat VALUES (3, 'mökki', 'cottage', NULL, '-', '-', '-');"
+        "INSERT INTO omat VALUES (1000005, 'sauna', 'sauna', 'bastu', 'Sauna', 'saun', 'сауна')");
+  Write(expl, "UPDATE selitys SET selitys = 'oma: talo on koti' WHERE numero = " + talo +
+                  "; UPDATE selitys SET selitys = 'mökin selitys' WHERE numero = 3"
+                  "; INSERT INTO selitys VALUES (" +
+                  olla +
+                  ", 'olla on verbi')"
+                  "; INSERT INTO selitys VALUES (1000005, 'löylyä')"
+                  "; INSERT INTO selitys VALUES (77, 'ei kenenkään, \"lainattu\"')");
+
+  // A changed source: a new first entry moves every number, olla is gone.
+  testing::WriteDictd((root_ / "dictd").string(), "freedict-fin-eng",
+                      {{"aamu <n>\nmorning\npäivän alku\n"},
+                       {"talo /tˈalo/ <n>\nhouse, home\nrakennus asumista varten\n"},
+                       {"kuusi /kˈuːsɪ/ <n>\nspruce\nkuusipuu\n"},
+                       {"kuusi /kˈuːsɪ/ <numeral>\nsix\nnumero 6\n"},
+                       {"käsi /kˈæsɪ/ <n>\n1. hand\nyläraajan kärkiosa\n2. arm\nkoko yläraaja olkapäästä\n"},
+                       {"tyttö /tˈytːø/ <n>\ngirl\nnuori nainen\n"}});
+  const Result r = RunTool(Args());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(IdOf("talo"), talo);
+
+  // Own words: all kept, the one below the bound renumbered above the others.
+  EXPECT_EQ(One(pro, "SELECT group_concat(ID || ' ' || kieli1, ', ') FROM (SELECT * FROM omat ORDER BY ID)"),
+            "1000005 sauna, 1000006 mökki");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM omat WHERE kieli3 IS NULL"), "1");
+  EXPECT_NE(r.output.find("own word 3 is now 1000006"), std::string::npos) << r.output;
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = 1000006"), "mökin selitys");
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = 1000005"), "löylyä");
+  EXPECT_EQ(One(expl, "SELECT count(*) FROM selitys WHERE selitys = 'mökin selitys'"), "1");
+  // The changed explanation follows its words; an unchanged one is the new build's.
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo")), "oma: talo on koti");
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("tyttö")), tytto_text);
+  // What has no entry now is in the CSV that the output names.
+  const fs::path csv = root_ / "out" / "unplaced-explanations.csv";
+  EXPECT_NE(r.output.find(csv.string()), std::string::npos) << r.output;
+  std::ifstream in(csv, std::ios::binary);
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, "numero,kieli1,kieli2,kieli3,kieli4,kieli5,kieli6,selitys\r\n" + olla +
+                       ",olla,be,-,-,-,-,olla on verbi\r\n"
+                       "77,,,,,,,\"ei kenenkään, \"\"lainattu\"\"\"\r\n");
+
+  // A first-edition file has no record: an explanation the build would write
+  // is the build's, a different one the user's.
+  Write(pro, "DROP TABLE kirjoitetut; PRAGMA user_version = 2");
+  const Result old = RunTool(Args());
+  ASSERT_EQ(old.status, 0) << old.output;
+  EXPECT_NE(old.output.find("edition 2, without a record"), std::string::npos) << old.output;
+  EXPECT_NE(old.output.find("1 changed explanations on entries, 2 on own words"), std::string::npos)
+      << old.output;
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo")), "oma: talo on koti");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "2");
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  EXPECT_TRUE(fs::exists(root_ / "out" / "unplaced-explanations.csv"));  // the earlier CSV is not overwritten
+}
+
+TEST_F(BuilderTool, AnUnreadableOldFileStopsTheBuildAndStaysAsItWas) {
+  fs::create_directories(root_ / "out");
+  std::ofstream(root_ / "out" / "PRO.MDB", std::ios::binary) << "not a database, but maybe the user's";
+  const Result r = RunTool(Args());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("PRO.MDB"), std::string::npos) << r.output;
+  std::ifstream in(root_ / "out" / "PRO.MDB", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            "not a database, but maybe the user's");
 }
 
 TEST_F(BuilderTool, AMissingSourceFailsNamingItAndItsPackage) {
