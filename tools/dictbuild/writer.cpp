@@ -194,14 +194,37 @@ std::string Findable(const std::string& field, std::size_t lang) {
 
 std::vector<LicenceNote> SourceLicences() {
   return {
-      {"FreeDict dictionaries fin-eng, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, deu-rus, "
-       "swe-rus "
+      {"FreeDict dictionaries fin-eng, eng-fin, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, "
+       "deu-rus, swe-rus, fin-pol, pol-rus, fin-fra, fra-rus, fin-ita, ita-rus, fin-nld, nld-rus "
        "(Debian packages dict-freedict-*), edition 2022.11.18",
        "Made automatically by WikDict (http://www.wikdict.com/, Karl Bartel) from Wiktionary "
        "(https://www.wiktionary.org/) data via DBnary, published by the FreeDict project "
        "(https://freedict.org/). Licensed under the Creative Commons Attribution-ShareAlike 3.0 Unported "
        "licence (CC BY-SA 3.0, https://creativecommons.org/licenses/by-sa/3.0/). This dictionary file is an "
        "adaptation of that data and is shared under the same licence."},
+      {"Wiktionary wordnets of the Open Multilingual Wordnet for Estonian, Finnish, Swedish, German and "
+       "Russian (wn-wikt-est, -fin, -swe, -deu, -rus; https://github.com/omwn/omw-data)",
+       "Francis Bond and Ryan Foster, \"Linking and Extending an Open Multilingual Wordnet\", ACL 2013; "
+       "data extracted from Wiktionary (https://www.wiktionary.org/). Licensed under the Creative Commons "
+       "Attribution-ShareAlike 3.0 Unported licence (CC BY-SA 3.0, "
+       "https://creativecommons.org/licenses/by-sa/3.0/)."},
+      {"Princeton WordNet 3.0, its English lemmas (Debian package wordnet-base)",
+       "This software and database is being provided to you, the LICENSEE, by Princeton University under the "
+       "following license. By obtaining, using and/or copying this software and database, you agree that you "
+       "have read, understood, and will comply with these terms and conditions.:\n\nPermission to use, copy, "
+       "modify and distribute this software and database and its documentation for any purpose and without "
+       "fee or royalty is hereby granted, provided that you agree to comply with the following copyright "
+       "notice and statements, including the disclaimer, and that the same appear on ALL copies of the "
+       "software, database and documentation, including modifications that you make for internal use or for "
+       "distribution.\n\nWordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.\n\nTHIS "
+       "SOFTWARE AND DATABASE IS PROVIDED \"AS IS\" AND PRINCETON UNIVERSITY MAKES NO REPRESENTATIONS OR "
+       "WARRANTIES, EXPRESS OR IMPLIED. BY WAY OF EXAMPLE, BUT NOT LIMITATION, PRINCETON UNIVERSITY MAKES NO "
+       "REPRESENTATIONS OR WARRANTIES OF MERCHANT- ABILITY OR FITNESS FOR ANY PARTICULAR PURPOSE OR THAT THE "
+       "USE OF THE LICENSED SOFTWARE, DATABASE OR DOCUMENTATION WILL NOT INFRINGE ANY THIRD PARTY PATENTS, "
+       "COPYRIGHTS, TRADEMARKS OR OTHER RIGHTS.\n\nThe name of Princeton University or Princeton may not be "
+       "used in advertising or publicity pertaining to distribution of the software and/or database. Title "
+       "to copyright in this software, database and any associated documentation shall at all times remain "
+       "with Princeton University and LICENSEE agrees to preserve same."},
       {"Unicode CLDR data (npm packages cldr-annotations-full, cldr-localenames-full, cldr-dates-full, "
        "cldr-units-full, cldr-rbnf)",
        "Copyright (c) 1991-2025 Unicode, Inc. All rights reserved. Distributed under the Unicode License "
