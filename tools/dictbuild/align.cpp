@@ -88,9 +88,19 @@ class Aligner {
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    AddReverseHeadwords(s_.swe_fin, kSv);
+    AddReverseHeadwords(s_.deu_fin, kDe);
+    FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
+    FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     IndexWordnet();
     AddEstonian();
     AddRussian();
+    AddFurtherTranslations();
+    AddPairWords(s_.swe_deu, kSv, kDe);
+    AddPairWords(s_.deu_swe, kDe, kSv);
+    AddPairWords(s_.deu_rus, kDe, kRu);
+    AddPairWords(s_.swe_rus, kSv, kRu);
+    AddWordnetRussian();
     AddCldr();
     return std::move(rows_);
   }
@@ -176,6 +186,108 @@ class Aligner {
         NewRow(std::move(r));
         english.insert(e.headword);
         break;
+      }
+    }
+  }
+
+  // A headword of the Swedish- or German-Finnish dictionary that no row has in
+  // its column becomes a row with the first Finnish translation of its first
+  // sense ("inte" is "ei", which the Finnish dictionaries give as a verb).
+  void AddReverseHeadwords(const std::vector<DictEntry>& reverse, std::size_t lang) {
+    std::unordered_set<std::string> present;
+    for (const Row& r : rows_) present.insert(r.word[lang]);
+    for (const DictEntry& e : reverse) {
+      if (e.pos == "affix" || e.pos == "suffix" || e.pos == "prefix" || e.senses.empty() ||
+          !FitsColumn(e.headword, lang) || present.count(e.headword))
+        continue;
+      for (const std::string& t : e.senses.front().translations) {
+        if (!FitsColumn(t, kFi) || std::count(t.begin(), t.end(), ' ') > 1) continue;
+        Row r;
+        r.word[kFi] = t;
+        r.word[lang] = e.headword;
+        r.pos = e.pos;
+        NewRow(std::move(r));
+        present.insert(e.headword);
+        break;
+      }
+    }
+  }
+
+  // A further translation of a row that no row has in its column becomes a row
+  // of its own: the same sense, with that word in the column ("usea" is
+  // "flera, åtskilliga, många"; only "flera" was findable).
+  void AddFurtherTranslations() {
+    std::array<std::unordered_set<std::string>, kLangs> present;
+    for (const Row& r : rows_)
+      for (std::size_t l = 0; l < kLangs; ++l) present[l].insert(r.word[l]);
+    const std::size_t n = rows_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t l : {kEn, kSv, kDe})
+        for (std::size_t k = 0; k < rows_[i].more[l].size(); ++k) {
+          const std::string t = rows_[i].more[l][k];
+          if (!present[l].insert(t).second) continue;
+          Row r = rows_[i];
+          r.word[l] = t;
+          r.more = {};
+          NewRow(std::move(r));
+        }
+  }
+
+  // Translations into column b of an a-b dictionary that no row has: the row
+  // of the headword with b filled in, when the headword has one row and the
+  // entry one sense; otherwise a row of the two words alone.
+  void AddPairWords(const std::vector<DictEntry>& dict, std::size_t a, std::size_t b) {
+    std::unordered_set<std::string> present;
+    std::unordered_map<std::string, std::vector<std::size_t>> rows_of;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      present.insert(rows_[i].word[b]);
+      if (!rows_[i].word[a].empty()) rows_of[rows_[i].word[a]].push_back(i);
+    }
+    for (const DictEntry& e : dict) {
+      if (e.pos == "affix" || e.pos == "suffix" || e.pos == "prefix" || !FitsColumn(e.headword, a)) continue;
+      for (const Sense& sense : e.senses) {
+        std::string t;
+        for (const std::string& w : Words(sense.translations, b))
+          if (FitsColumn(w, b)) {
+            t = w;
+            break;
+          }
+        if (t.empty() || !present.insert(t).second) continue;
+        const auto it = rows_of.find(e.headword);
+        Row r;
+        if (it != rows_of.end() && it->second.size() == 1 && e.senses.size() == 1 &&
+            rows_[it->second.front()].word[b].empty()) {
+          rows_[it->second.front()].word[b] = t;
+          continue;
+        }
+        if (it != rows_of.end() && it->second.size() == 1 && e.senses.size() == 1) {
+          r = rows_[it->second.front()];
+          r.more = {};
+        } else {
+          r.word[a] = e.headword;
+          r.pos = e.pos;
+        }
+        r.word[b] = t;
+        NewRow(std::move(r));
+      }
+    }
+  }
+
+  // A Russian lemma of a synset with a Finnish one that no row has becomes a
+  // row of that synset, as the Estonian ones do.
+  void AddWordnetRussian() {
+    std::unordered_set<std::string> present;
+    for (const Row& r : rows_) present.insert(r.word[kRu]);
+    for (const auto& [name, syn] : s_.wordnet) {
+      const std::string fi = FirstFitting(syn.lemmas[kFi], kFi);
+      if (fi.empty()) continue;
+      for (const std::string& ru : syn.lemmas[kRu]) {
+        if (!FitsColumn(ru, kRu) || !present.insert(ru).second) continue;
+        Row r;
+        for (std::size_t l : {kFi, kEn, kSv, kDe, kEt}) r.word[l] = FirstFitting(syn.lemmas[l], l);
+        r.word[kRu] = ru;
+        r.pos = syn.pos;
+        NewRow(std::move(r));
       }
     }
   }

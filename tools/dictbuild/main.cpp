@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ void Usage() {
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
+      "       polyglotta-dictbuild --coverage DIR LANG FILE   (FILE: one word a line)\n"
       "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
       "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
@@ -176,6 +178,33 @@ int main(int argc, char** argv) {
       if (found.empty()) std::printf("%s: no row\n", args[i].c_str());
       for (const auto& [fields, expl] : found) PrintRow(fields);
     }
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--coverage" && args.size() == 4) {
+    std::size_t lang = kLangs;
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (args[2] == kCodes[l]) lang = l;
+    if (lang == kLangs) return Usage(), 2;
+    std::ifstream in(args[3], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "polyglotta-dictbuild: cannot read %s\n", args[3].c_str());
+      return 1;
+    }
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) words.push_back(line);
+    }
+    Coverage c;
+    if (!ReadCoverage(args[1], lang, words, c, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s: %ld of %ld found as an entry", kCodes[lang], c.found, c.words);
+    if (lang == kFi) std::printf("; with Estonian %ld, with Russian %ld", c.with_et, c.with_ru);
+    std::printf("\nmissed:");
+    for (const std::string& w : c.missed) std::printf(" %s", w.c_str());
+    std::printf("\n");
     return 0;
   }
   if (!args.empty() && args[0] == "--sample" && (args.size() == 3 || args.size() == 4)) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace dictbuild {
@@ -329,6 +330,38 @@ bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
       sqlite3_reset(explain.get());
     }
     out.emplace_back(std::move(fields), std::move(e));
+  }
+  return true;
+}
+
+bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<std::string>& words,
+                  Coverage& c, std::string& error) {
+  c = Coverage{};
+  Db db;
+  if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt rows;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki", rows, error))
+    return false;
+  // Findable word -> bit 0: an entry, bit 1: one with Estonian, bit 2: one with Russian.
+  std::unordered_map<std::string, int> found;
+  while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+    const FieldTexts fields = DecodedFields(rows.get(), 0);
+    if (fields[lang].empty() || fields[lang] == "-") continue;
+    int& bits = found[Findable(fields[lang], lang)];
+    bits |= 1;
+    if (fields[kEt] != "-" && !fields[kEt].empty()) bits |= 2;
+    if (fields[kRu] != "-" && !fields[kRu].empty()) bits |= 4;
+  }
+  for (const std::string& w : words) {
+    ++c.words;
+    const auto it = found.find(text::ToLower(text::Utf8ToCodes(w, PageOf(lang))));
+    const int bits = it == found.end() ? 0 : it->second;
+    if (bits & 1)
+      ++c.found;
+    else
+      c.missed.push_back(w);
+    if (bits & 2) ++c.with_et;
+    if (bits & 4) ++c.with_ru;
   }
   return true;
 }

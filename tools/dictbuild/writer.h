@@ -45,6 +45,16 @@ bool ReadFigures(const std::string& dir, Figures& f, std::string& error);
 bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
               std::vector<std::pair<FieldTexts, std::string>>& out, std::string& error);
 
+// How many of the words (one a line, in frequency order) are findable words of
+// column lang; with lang Finnish, also how many have a row with Estonian and a
+// row with Russian. missed gets the words that are not.
+struct Coverage {
+  long words = 0, found = 0, with_et = 0, with_ru = 0;
+  std::vector<std::string> missed;
+};
+bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<std::string>& words,
+                  Coverage& c, std::string& error);
+
 // Decoded rows by ID (1-based); for random samples.
 bool RowsById(const std::string& dir, const std::vector<long>& ids, std::vector<FieldTexts>& out,
               std::string& error);

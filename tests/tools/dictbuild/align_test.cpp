@@ -101,6 +101,34 @@ TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   EXPECT_EQ(FindRow(guessless, kFi, "jarru")->word[kRu], "");
 }
 
+TEST(Alignment, WordsOnlyAReverseDictionaryOrAWordnetHasGetRowsOfTheirOwn) {
+  Sources s;
+  s.fin_eng = {Entry("ei", "v", {{{"not"}, "kieltoverbi"}})};
+  s.swe_fin = {Entry("inte", "adv", {{{"ei"}, "för fullständig mening"}, {{"ei lainkaan"}, "x"}}),
+               Entry("icke", "adv", {{{"ei ollenkaan vielä"}, "tre ord"}})};
+  Synset make;
+  make.pos = "v";
+  make.lemmas[kFi] = {"tehdä"};
+  make.lemmas[kEn] = {"make", "do"};
+  make.lemmas[kRu] = {"сделать", "делать"};
+  s.wordnet = {{"01617192-v", make}};
+  const auto rows = AlignSources(s);
+  // "inte" is no Swedish word of the Finnish rows (ei is a verb there): a row
+  // with the first translation of its first sense; a text of three words is none.
+  const Row* inte = FindRow(rows, kSv, "inte");
+  ASSERT_NE(inte, nullptr);
+  EXPECT_EQ(inte->word[kFi], "ei");
+  EXPECT_EQ(FindRow(rows, kSv, "icke"), nullptr);
+  EXPECT_EQ(FindRow(rows, kFi, "ei")->word[kSv], "");  // the verb row stays as it was
+  // Each Russian lemma of a synset with Finnish becomes findable.
+  for (const char* ru : {"сделать", "делать"}) {
+    const Row* r = FindRow(rows, kRu, ru);
+    ASSERT_NE(r, nullptr) << ru;
+    EXPECT_EQ(r->word[kFi], "tehdä");
+    EXPECT_EQ(r->word[kEn], "make");
+  }
+}
+
 TEST(Alignment, CldrNamesMatchExactlyOrMakeRowsOfTheirOwn) {
   Row talo;
   talo.word[kFi] = "talo";

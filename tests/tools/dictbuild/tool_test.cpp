@@ -52,7 +52,8 @@ class BuilderTool : public ::testing::Test {
            "' --out '" + (root_ / "out").string() + "'";
   }
 
-  // kaikki decoded: Finnish field -> the six fields.
+  // kaikki decoded: Finnish field (for a row without Finnish "- " and its first
+  // filled field) -> the six fields.
   std::map<std::string, std::vector<std::string>> Rows() const {
     std::map<std::string, std::vector<std::string>> rows;
     sqlite3* db = nullptr;
@@ -70,7 +71,10 @@ class BuilderTool : public ::testing::Test {
         const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(st, l + 1));
         f.push_back(text::CodesToUtf8(text::DecodeWord(text::Utf8ToCodes(stored, page)), page));
       }
-      rows[f[0]] = f;
+      std::string key = f[0];
+      for (std::size_t l = 1; key == "-" && l < f.size(); ++l)
+        if (f[l] != "-") key = "- " + f[l];
+      rows[key] = f;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -112,21 +116,28 @@ class BuilderTool : public ::testing::Test {
 TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   const Result r = RunTool(Args());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("entries: 15"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("entries: 20"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("time:"), std::string::npos) << r.output;
 
   const auto rows = Rows();
   using V = std::vector<std::string>;
   // Several index keys of talo gave one row; Russian by agreeing pivots, stress mark gone.
-  EXPECT_EQ(rows.at("talo"), (V{"talo", "house", "hus -et", "Haus n", "maja", "дом"}));
+  EXPECT_EQ(rows.at("talo 1"), (V{"talo 1", "house", "hus -et 1", "Haus n 1", "maja", "дом 1"}));
+  // The further English translation "home" is findable in a row of its own, of the same sense.
+  EXPECT_EQ(rows.at("talo 2"), (V{"talo 2", "home", "hus -et 2", "Haus n 2", "-", "дом 2"}));
   EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "spruce", "gran", "-", "-", "-"}));
   // The CLDR number word matched the numeral row, not the spruce.
   EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "six", "sex", "sechs", "kuus", "шесть"}));
   // German alone, through words of two senses, gives no Russian; Polish agrees
   // with German on the hand.
-  EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f", "-", "рука"}));
-  EXPECT_EQ(rows.at("käsi 2"), (V{"käsi 2", "arm", "arm -en", "Arm m", "-", "-"}));
-  EXPECT_EQ(rows.at("kala"), (V{"kala", "-", "fisk -en", "Fisch m", "-", "-"}));
+  EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f 1", "-", "рука"}));
+  EXPECT_EQ(rows.at("käsi 2"), (V{"käsi 2", "arm", "arm -en", "Arm m 1", "-", "-"}));
+  EXPECT_EQ(rows.at("kala"), (V{"kala", "-", "fisk -en", "Fisch m 1", "-", "-"}));
+  // The German-Russian words that no row has come as rows of the two words.
+  EXPECT_EQ(rows.at("- Fisch m 2"), (V{"-", "-", "-", "Fisch m 2", "-", "рыба"}));
+  EXPECT_EQ(rows.at("- Fisch m 3"), (V{"-", "-", "-", "Fisch m 3", "-", "Рыбы"}));
+  EXPECT_EQ(rows.at("- Hand f 2"), (V{"-", "-", "-", "Hand f 2", "-", "почерк"}));
+  EXPECT_EQ(rows.at("- Arm m 2"), (V{"-", "-", "-", "Arm m 2", "-", "рукав"}));
   // The wordnet synset that holds tyttö and girl gives Estonian and Russian; an
   // Estonian word without a row gets one from its synset, the mis-encoded one none.
   EXPECT_EQ(rows.at("tyttö"), (V{"tyttö", "girl", "flicka -n", "Mädchen n", "tüdruk", "девочка"}));
@@ -141,7 +152,7 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   // A unit name that CLDR leaves untranslated is no row.
   EXPECT_EQ(rows.at("metri"), (V{"metri", "meter", "meter", "Meter", "meeter", "метр"}));
   EXPECT_EQ(rows.count("osaji [JP]"), 0u);
-  EXPECT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows.size(), 20u);
 
   // The stored text is the scrambled codes as UTF-8.
   const fs::path pro = root_ / "out" / "PRO.MDB";
@@ -149,7 +160,7 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli2 = '" +
                          text::CodesToUtf8(text::EncodeWord("house"), w) + "'"),
             "1");
-  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli5 = '-'"), "8");
+  EXPECT_EQ(One(pro, "SELECT count(*) FROM kaikki WHERE kieli5 = '-'"), "13");
   EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "0");
   EXPECT_EQ(One(pro,
                 "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('kaikki_ID', "
@@ -173,8 +184,8 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   testing::WriteDictd((root_ / "dictd").string(), "freedict-fin-deu", {});
   const Result again = RunTool(Args());
   ASSERT_EQ(again.status, 0) << again.output;
-  EXPECT_EQ(Rows().at("talo")[3], "Haus n");  // now from the reverse file, confirmed by Swedish
-  EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs");
+  EXPECT_EQ(Rows().at("talo 1")[3], "Haus n 1");  // now from the reverse file, confirmed by Swedish
+  EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs 1");
   for (const auto& e : fs::directory_iterator(root_ / "out"))
     EXPECT_EQ(e.path().extension(), ".MDB") << e.path();
 }
@@ -183,7 +194,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
   ASSERT_EQ(RunTool(Args()).status, 0);
   const fs::path pro = root_ / "out" / "PRO.MDB", expl = root_ / "out" / "SELITYs.MDB";
   EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
-  const std::string talo = IdOf("talo"), olla = IdOf("olla"), tytto = IdOf("tyttö");
+  const std::string talo = IdOf("talo 1"), olla = IdOf("olla"), tytto = IdOf("tyttö");
   const std::string tytto_text = One(expl, "SELECT selitys FROM selitys WHERE numero = " + tytto);
   // The user's own words: one numbered among the entries (as 3), one above
   // them; the explanation of 3 was saved on the own word.
@@ -208,7 +219,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
                        {"tyttö /tˈytːø/ <n>\ngirl\nnuori nainen\n"}});
   const Result r = RunTool(Args());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(IdOf("talo"), talo);
+  EXPECT_NE(IdOf("talo 1"), talo);
 
   // Own words: all kept, the one below the bound renumbered above the others.
   EXPECT_EQ(One(pro, "SELECT group_concat(ID || ' ' || kieli1, ', ') FROM (SELECT * FROM omat ORDER BY ID)"),
@@ -219,7 +230,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
   EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = 1000005"), "löylyä");
   EXPECT_EQ(One(expl, "SELECT count(*) FROM selitys WHERE selitys = 'mökin selitys'"), "1");
   // The changed explanation follows its words; an unchanged one is the new build's.
-  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo")), "oma: talo on koti");
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo 1")), "oma: talo on koti");
   EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("tyttö")), tytto_text);
   // What has no entry now is in the CSV that the output names.
   const fs::path csv = root_ / "out" / "unplaced-explanations.csv";
@@ -238,7 +249,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
   EXPECT_NE(old.output.find("edition 2, without a record"), std::string::npos) << old.output;
   EXPECT_NE(old.output.find("1 changed explanations on entries, 2 on own words"), std::string::npos)
       << old.output;
-  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo")), "oma: talo on koti");
+  EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo 1")), "oma: talo on koti");
   EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "2");
   EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
   EXPECT_TRUE(fs::exists(root_ / "out" / "unplaced-explanations.csv"));  // the earlier CSV is not overwritten
