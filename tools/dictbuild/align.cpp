@@ -3,8 +3,12 @@
 #include "text/codepage.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <bit>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,6 +17,19 @@ namespace {
 
 std::string Key(const std::string& word, const std::string& pos) {
   return word + '\t' + pos;
+}
+
+// Key as a 64-bit hash, for the index of every row (peak memory).
+std::uint64_t KeyHash(const std::string& word, const std::string& pos) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&](unsigned char c) {
+    h ^= c;
+    h *= 1099511628211ull;
+  };
+  for (unsigned char c : word) add(c);
+  add('\t');
+  for (unsigned char c : pos) add(c);
+  return h;
 }
 
 bool PosAgrees(const std::string& a, const std::string& b) {
@@ -67,24 +84,29 @@ double Overlap(const std::string& a, const std::string& b) {
 
 class Aligner {
  public:
-  explicit Aligner(const Sources& s) : s_(s) {
+  explicit Aligner(Sources s) : s_(std::move(s)) {
     // Words of a language: the headwords of its own dictionaries and the
     // translations into it from the Swedish-German pair.
-    for (const auto* d : {&s.swe_fin, &s.swe_deu, &s.swe_rus})
+    for (const auto* d : {&s_.swe_fin, &s_.swe_deu, &s_.swe_rus})
       for (const DictEntry& e : *d) lexicon_[kSv].insert(e.headword);
-    for (const auto* d : {&s.deu_fin, &s.deu_swe, &s.deu_rus})
+    for (const auto* d : {&s_.deu_fin, &s_.deu_swe, &s_.deu_rus})
       for (const DictEntry& e : *d) lexicon_[kDe].insert(e.headword);
-    for (const auto& [dict, lang] : {std::pair{&s.deu_swe, kSv}, std::pair{&s.swe_deu, kDe}})
+    for (const auto& [dict, lang] : {std::pair{&s_.deu_swe, kSv}, std::pair{&s_.swe_deu, kDe}})
       for (const DictEntry& e : *dict)
         for (const Sense& sense : e.senses)
           for (const std::string& t : sense.translations) lexicon_[lang].insert(t);
   }
 
-  std::vector<Row> Run() {
+  // Each source is let go after its last step (peak memory).
+  Rows Run() {
     Spine();
+    Release(s_.fin_eng);
     AddEnglishFinnish();
+    Release(s_.eng_fin);
     AddLanguage(s_.fin_swe, kSv);
     AddLanguage(s_.fin_deu, kDe);
+    Release(s_.fin_swe);
+    Release(s_.fin_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
@@ -95,19 +117,37 @@ class Aligner {
     IndexWordnet();
     AddEstonian();
     AddRussian();
+    s_.pivots = {};
+    Release(s_.swe_fin);
+    Release(s_.deu_fin);
     AddFurtherTranslations();
     AddPairWords(s_.swe_deu, kSv, kDe);
+    Release(s_.swe_deu);
     AddPairWords(s_.deu_swe, kDe, kSv);
+    Release(s_.deu_swe);
     AddPairWords(s_.deu_rus, kDe, kRu);
+    Release(s_.deu_rus);
     AddPairWords(s_.swe_rus, kSv, kRu);
+    Release(s_.swe_rus);
     AddWordnetRussian();
+    synsets_by_finnish_ = {};
+    s_.wordnet = {};
     AddCldr();
     return std::move(rows_);
   }
 
  private:
+  // Frees a source and hands the freed pages back to the system, so that they
+  // do not count towards the peak while the rows grow.
+  static void Release(std::vector<DictEntry>& d) {
+    std::vector<DictEntry>().swap(d);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+  }
+
   std::size_t NewRow(Row r) {
-    by_key_[Key(r.word[kFi], r.pos)].push_back(rows_.size());
+    by_key_[KeyHash(r.word[kFi], r.pos)].push_back(static_cast<std::uint32_t>(rows_.size()));
     rows_.push_back(std::move(r));
     return rows_.size() - 1;
   }
@@ -133,48 +173,62 @@ class Aligner {
   // English headword that no row has yet becomes a row with the first
   // translation of its first sense.
   void AddEnglishFinnish() {
-    std::unordered_set<std::string> finnish, english;
+    // Views into the rows (a deque: they stay put) and the source: peak memory.
+    std::unordered_set<std::string_view> finnish, english;
     for (const Row& r : rows_) {
       finnish.insert(r.word[kFi]);
       english.insert(r.word[kEn]);
     }
-    struct Giver {
-      std::size_t score;
-      const DictEntry* entry;
-    };
-    std::vector<std::string> order;
-    std::unordered_map<std::string, std::vector<Giver>> givers;
     auto usable = [](const DictEntry& e) {
       return e.pos != "suffix" && e.pos != "affix" && e.pos != "prefix" && FitsColumn(e.headword, kEn);
     };
     auto usable_finnish = [](const std::string& t) {
       return FitsColumn(t, kFi) && std::count(t.begin(), t.end(), ' ') <= 1;
     };
+    // Every (Finnish word, giver) pair, then grouped by word, best giver first.
+    struct Giver {
+      std::string_view finnish;
+      std::size_t score;
+      std::size_t seq;  // the order in which the words first come
+      const DictEntry* entry;
+    };
+    std::vector<Giver> givers;
     for (const DictEntry& e : s_.eng_fin) {
       if (!usable(e)) continue;
       for (std::size_t si = 0; si < e.senses.size(); ++si)
         for (std::size_t ti = 0; ti < e.senses[si].translations.size(); ++ti) {
           const std::string& t = e.senses[si].translations[ti];
-          if (!usable_finnish(t) || finnish.count(t)) continue;
-          auto& g = givers[t];
-          if (g.empty()) order.push_back(t);
-          if (std::none_of(g.begin(), g.end(),
-                           [&](const Giver& x) { return x.entry->headword == e.headword; }))
-            g.push_back({ti * 4 + si, &e});
+          if (usable_finnish(t) && !finnish.count(t)) givers.push_back({t, ti * 4 + si, givers.size(), &e});
         }
     }
-    for (const std::string& t : order) {
-      auto& g = givers[t];
-      std::stable_sort(g.begin(), g.end(), [](const Giver& a, const Giver& b) { return a.score < b.score; });
+    std::sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
+      return a.finnish != b.finnish ? a.finnish < b.finnish
+             : a.score != b.score   ? a.score < b.score
+                                    : a.seq < b.seq;
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> groups;  // first seq, start in givers
+    for (std::size_t i = 0; i < givers.size();) {
+      std::size_t j = i, first = givers[i].seq;
+      for (; j < givers.size() && givers[j].finnish == givers[i].finnish; ++j)
+        first = std::min(first, givers[j].seq);
+      groups.emplace_back(first, i);
+      i = j;
+    }
+    std::sort(groups.begin(), groups.end());
+    for (const auto& [first, start] : groups) {
       Row r;
-      r.word[kFi] = t;
-      r.word[kEn] = g.front().entry->headword;
-      r.pos = g.front().entry->pos;
-      for (std::size_t i = 1; i < g.size() && r.more[kEn].size() < 6; ++i)
-        r.more[kEn].push_back(g[i].entry->headword);
-      english.insert(r.word[kEn]);
+      r.word[kFi] = std::string(givers[start].finnish);
+      r.word[kEn] = givers[start].entry->headword;
+      r.pos = givers[start].entry->pos;
+      for (std::size_t i = start + 1;
+           i < givers.size() && givers[i].finnish == givers[start].finnish && r.more[kEn].size() < 6; ++i)
+        if (givers[i].entry->headword != r.word[kEn] &&
+            std::find(r.more[kEn].begin(), r.more[kEn].end(), givers[i].entry->headword) == r.more[kEn].end())
+          r.more[kEn].push_back(givers[i].entry->headword);
+      english.insert(givers[start].entry->headword);
       NewRow(std::move(r));
     }
+    givers = {};
     for (const DictEntry& e : s_.eng_fin) {
       if (english.count(e.headword) || !usable(e) || e.senses.empty()) continue;
       for (const std::string& t : e.senses.front().translations) {
@@ -317,7 +371,7 @@ class Aligner {
           return syn;
         }
     }
-    return with_lang == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1 ? only : nullptr;
+    return with_lang == 1 && RowsOfKey(r.word[kFi], r.pos) == 1 ? only : nullptr;
   }
 
   static std::string FirstFitting(const std::vector<std::string>& words, std::size_t lang) {
@@ -369,8 +423,8 @@ class Aligner {
         ++senses_per_key[Key(e.headword, e.pos)];
       }
     }
-    auto candidates = [&](const Pending& p) -> const std::vector<std::size_t>* {
-      const auto it = by_key_.find(Key(p.entry->headword, p.entry->pos));
+    auto candidates = [&](const Pending& p) -> const std::vector<std::uint32_t>* {
+      const auto it = by_key_.find(KeyHash(p.entry->headword, p.entry->pos));
       return it == by_key_.end() ? nullptr : &it->second;
     };
     // 1. The same Finnish definition.
@@ -490,8 +544,7 @@ class Aligner {
             break;
           }
       }
-      if (take == nullptr && words.size() == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1)
-        take = words[0];
+      if (take == nullptr && words.size() == 1 && RowsOfKey(r.word[kFi], r.pos) == 1) take = words[0];
       if (take != nullptr) r.word[lang] = *take;
     }
   }
@@ -512,7 +565,7 @@ class Aligner {
           senses.push_back(&s);
           if (!r.definition.empty() && s.definition == r.definition) same_definition.push_back(&s);
         }
-    if (same_definition.empty() && by_key_[Key(r.word[kFi], r.pos)].size() != 1) return out;
+    if (same_definition.empty() && RowsOfKey(r.word[kFi], r.pos) != 1) return out;
     for (const Sense* s : same_definition.empty() ? senses : same_definition)
       for (const std::string& t : s->translations) out.push_back(&t);
     return out;
@@ -647,7 +700,6 @@ class Aligner {
           }
       if (match == nullptr) {
         Row r;
-        r.kind = c.kind;
         r.pos = c.kind == "emoji" ? "" : c.kind == "number" ? "numeral" : c.kind == "territory" ? "pn" : "n";
         by_finnish[c.name[kFi]].push_back(NewRow(std::move(r)));
         match = &rows_.back();
@@ -697,10 +749,15 @@ class Aligner {
     return PickWord(Words(translations, lang), lang, more);
   }
 
-  const Sources& s_;
+  Sources s_;
   std::array<std::unordered_set<std::string>, kLangs> lexicon_;
-  std::vector<Row> rows_;
-  std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
+  Rows rows_;
+  std::size_t RowsOfKey(const std::string& word, const std::string& pos) const {
+    const auto it = by_key_.find(KeyHash(word, pos));
+    return it == by_key_.end() ? 0 : it->second.size();
+  }
+
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_key_;
   std::unordered_map<std::string, std::vector<const Synset*>> synsets_by_finnish_;
 };
 
@@ -748,8 +805,12 @@ GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>
 
 namespace dictbuild {
 
-std::vector<Row> AlignSources(const Sources& s) {
+Rows AlignSources(const Sources& s) {
   return Aligner(s).Run();
+}
+
+Rows AlignSources(Sources&& s) {
+  return Aligner(std::move(s)).Run();
 }
 
 }  // namespace dictbuild

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,8 +36,11 @@ struct Row {
   std::array<std::vector<std::string>, kLangs> more;  // further translations of the sense
   std::string pos;                                    // "n", "v", "adj", ... or empty
   std::string definition;                             // Finnish definition of the sense
-  std::string kind;                                   // CLDR kind for rows of CLDR names
 };
+
+// A deque: the rows grow in place, without the copies and the spare half of a
+// growing vector (peak memory).
+using Rows = std::deque<Row>;
 
 struct Sources {
   std::vector<DictEntry> fin_eng, fin_swe, fin_deu;
@@ -58,7 +62,9 @@ GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dicti
 // Nouns' pronunciations by headword, the first one given.
 GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>& dictionaries);
 
-std::vector<Row> AlignSources(const Sources& s);
+Rows AlignSources(const Sources& s);
+// The same, letting each source go once its words are in the rows.
+Rows AlignSources(Sources&& s);
 
 // The exact-match rule for CLDR names: the row's Finnish word equals the
 // Finnish name and at least two of its other words equal the names in their

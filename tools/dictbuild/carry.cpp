@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -96,6 +97,15 @@ std::string CoreKey(const FieldTexts& f) {
          WithoutDigit(f[kDe]);
 }
 
+std::uint64_t Hash64(const std::string& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 std::string CsvField(const std::string& s) {
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
@@ -125,52 +135,36 @@ bool CarryOver(const std::string& dir, const std::vector<FieldTexts>& rows,
   const fs::path expl_path = fs::path(dir) / data::kExplanationFile;
   if (!fs::exists(word_path) && !fs::exists(expl_path)) return true;
 
-  // The old word file: its edition, own words, entries and record.
-  std::map<std::int64_t, FieldTexts> old_entries;
-  std::map<std::int64_t, std::int64_t> record;
-  std::unordered_map<std::int64_t, std::int64_t> own_renumber;  // old own number -> new one
+  Db words;
   if (fs::exists(word_path)) {
     out.had_files = true;
-    Db db;
-    if (!OpenOld(word_path, db, error)) return false;
-    Stmt s;
-    if (Prepare(db.get(), "PRAGMA user_version", s) && sqlite3_step(s.get()) == SQLITE_ROW)
+    if (!OpenOld(word_path, words, error)) return false;
+  }
+  sqlite3* w = words.get();
+  Stmt s;
+  std::map<std::int64_t, std::int64_t> record;
+  if (w != nullptr) {
+    if (Prepare(w, "PRAGMA user_version", s) && sqlite3_step(s.get()) == SQLITE_ROW)
       out.edition = sqlite3_column_int(s.get(), 0);
-    if (HasTable(db.get(), "omat")) {
-      if (!Prepare(db.get(),
-                   "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM omat ORDER BY ID, rowid",
-                   s))
-        return Fail(db.get(), word_path, error);
+    if (HasTable(w, "omat")) {
+      if (!Prepare(
+              w, "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM omat ORDER BY ID, rowid", s))
+        return Fail(w, word_path, error);
       int rc;
       while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        OwnWord w;
-        w.id = sqlite3_column_int64(s.get(), 0);
+        OwnWord o;
+        o.id = sqlite3_column_int64(s.get(), 0);
         for (std::size_t l = 0; l < kLangs; ++l) {
-          w.null[l] = sqlite3_column_type(s.get(), static_cast<int>(l + 1)) == SQLITE_NULL;
-          w.fields[l] = Text(s.get(), static_cast<int>(l + 1));
+          o.null[l] = sqlite3_column_type(s.get(), static_cast<int>(l + 1)) == SQLITE_NULL;
+          o.fields[l] = Text(s.get(), static_cast<int>(l + 1));
         }
-        out.own.push_back(std::move(w));
+        out.own.push_back(std::move(o));
       }
-      if (rc != SQLITE_DONE) return Fail(db.get(), word_path, error);
+      if (rc != SQLITE_DONE) return Fail(w, word_path, error);
     }
-    if (HasTable(db.get(), "kaikki")) {
-      if (!Prepare(db.get(), "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki", s))
-        return Fail(db.get(), word_path, error);
-      int rc;
-      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        FieldTexts f;
-        for (std::size_t l = 0; l < kLangs; ++l)
-          f[l] = text::CodesToUtf8(
-              text::DecodeWord(text::Utf8ToCodes(Text(s.get(), static_cast<int>(l + 1)), PageOf(l))),
-              PageOf(l));
-        old_entries.emplace(sqlite3_column_int64(s.get(), 0), std::move(f));
-      }
-      if (rc != SQLITE_DONE) return Fail(db.get(), word_path, error);
-    }
-    if (HasTable(db.get(), "kirjoitetut")) {
+    if (HasTable(w, "kirjoitetut")) {
       out.had_record = true;
-      if (!Prepare(db.get(), "SELECT numero, tiiviste FROM kirjoitetut", s))
-        return Fail(db.get(), word_path, error);
+      if (!Prepare(w, "SELECT numero, tiiviste FROM kirjoitetut", s)) return Fail(w, word_path, error);
       while (sqlite3_step(s.get()) == SQLITE_ROW)
         record.emplace(sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
     }
@@ -178,89 +172,131 @@ bool CarryOver(const std::string& dir, const std::vector<FieldTexts>& rows,
 
   // Own words keep their numbers at or above the bound; the others, and the
   // second of two with one number, get the next free numbers above it.
+  std::unordered_map<std::int64_t, std::int64_t> own_renumber;  // old own number -> new one
   {
     std::set<std::int64_t> used;
-    for (const OwnWord& w : out.own)
-      if (w.id >= kOwnIdBase) used.insert(w.id);
+    for (const OwnWord& o : out.own)
+      if (o.id >= kOwnIdBase) used.insert(o.id);
     std::int64_t next = used.empty() ? kOwnIdBase : *used.rbegin() + 1;
     std::set<std::int64_t> taken;
-    for (OwnWord& w : out.own) {
-      const std::int64_t old = w.id;
-      if (w.id < kOwnIdBase || !taken.insert(w.id).second) {
-        w.id = next++;
-        taken.insert(w.id);
-        out.renumbered.emplace_back(old, w.id);
+    for (OwnWord& o : out.own) {
+      const std::int64_t old = o.id;
+      if (o.id < kOwnIdBase || !taken.insert(o.id).second) {
+        o.id = next++;
+        taken.insert(o.id);
+        out.renumbered.emplace_back(old, o.id);
       }
-      own_renumber.emplace(old, w.id);  // the first own word of a number takes its explanation
+      own_renumber.emplace(old, o.id);  // the first own word of a number takes its explanation
     }
   }
 
-  // The new rows by their words.
-  std::unordered_map<std::string, std::int64_t> exact, loose, core;
-  std::set<std::string> loose_twice, core_twice;
+  // The explanations that may be the user's: an own word's, one without a
+  // record or whose text lost its recorded hash, every one when there is no
+  // record. Only their entries are read from the old kaikki.
+  struct Candidate {
+    std::int64_t number;
+    std::string text;
+    bool second = false;  // a later row of its number: the CSV, whatever it holds
+  };
+  std::vector<Candidate> candidates;
+  if (fs::exists(expl_path)) {
+    Db expl;
+    if (!OpenOld(expl_path, expl, error)) return false;
+    if (HasTable(expl.get(), "selitys")) {
+      if (!Prepare(expl.get(), "SELECT numero, selitys FROM selitys ORDER BY numero, rowid", s))
+        return Fail(expl.get(), expl_path, error);
+      std::set<std::int64_t> seen;
+      int rc;
+      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const std::int64_t number = sqlite3_column_int64(s.get(), 0);
+        std::string text = Text(s.get(), 1);
+        if (text.empty()) continue;  // counts as no explanation
+        // The program reads the first row of a number only; a later one is kept in the CSV.
+        if (!seen.insert(number).second) {
+          candidates.push_back({number, std::move(text), true});
+          continue;
+        }
+        if (const auto own = own_renumber.find(number); own != own_renumber.end()) {
+          // A number of an own word is that word's: the table does not say which
+          // table a number came from, and an own word's explanation must not show
+          // on a dictionary entry.
+          out.explanations[own->second] = std::move(text);
+          continue;
+        }
+        if (out.had_record) {
+          const auto r = record.find(number);
+          if (r != record.end() && r->second == ExplanationHash(text)) continue;
+        }
+        candidates.push_back({number, std::move(text)});
+      }
+      if (rc != SQLITE_DONE) return Fail(expl.get(), expl_path, error);
+    }
+  }
+  record.clear();
+  if (candidates.empty()) return true;
+
+  std::unordered_map<std::int64_t, FieldTexts> old_entries;
+  if (w != nullptr && HasTable(w, "kaikki")) {
+    std::set<std::int64_t> wanted;
+    for (const Candidate& c : candidates) wanted.insert(c.number);
+    if (!Prepare(w, "SELECT ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki", s))
+      return Fail(w, word_path, error);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const std::int64_t id = sqlite3_column_int64(s.get(), 0);
+      if (!wanted.count(id)) continue;
+      FieldTexts f;
+      for (std::size_t l = 0; l < kLangs; ++l)
+        f[l] = text::CodesToUtf8(
+            text::DecodeWord(text::Utf8ToCodes(Text(s.get(), static_cast<int>(l + 1)), PageOf(l))),
+            PageOf(l));
+      old_entries.emplace(id, std::move(f));
+    }
+    if (rc != SQLITE_DONE) return Fail(w, word_path, error);
+  }
+
+  // The new rows by their words, as hashes; a hash that two rows share places nothing.
+  constexpr std::int64_t kShared = -1;
+  std::unordered_map<std::uint64_t, std::int64_t> exact, loose, core;
+  auto note = [&](std::unordered_map<std::uint64_t, std::int64_t>& index, const std::string& key,
+                  std::int64_t id) {
+    const auto [it, fresh] = index.emplace(Hash64(key), id);
+    if (!fresh && it->second != id) it->second = kShared;
+  };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto id = static_cast<std::int64_t>(i + 1);
-    exact.emplace(Joined(rows[i]), id);
-    if (!loose.emplace(Joined(WithoutDigits(rows[i])), id).second)
-      loose_twice.insert(Joined(WithoutDigits(rows[i])));
-    if (!core.emplace(CoreKey(rows[i]), id).second) core_twice.insert(CoreKey(rows[i]));
+    exact.emplace(Hash64(Joined(rows[i])), id);
+    note(loose, Joined(WithoutDigits(rows[i])), id);
+    note(core, CoreKey(rows[i]), id);
   }
   auto place = [&](const FieldTexts& f) -> std::int64_t {
-    if (const auto it = exact.find(Joined(f)); it != exact.end()) return it->second;
-    const std::string l = Joined(WithoutDigits(f));
-    if (const auto it = loose.find(l); it != loose.end() && !loose_twice.count(l)) return it->second;
-    const std::string c = CoreKey(f);
-    if (const auto it = core.find(c); it != core.end() && !core_twice.count(c)) return it->second;
+    if (const auto it = exact.find(Hash64(Joined(f))); it != exact.end()) return it->second;
+    for (const auto& [index, key] :
+         {std::pair{&loose, Joined(WithoutDigits(f))}, std::pair{&core, CoreKey(f)}})
+      if (const auto it = index->find(Hash64(key)); it != index->end() && it->second != kShared)
+        return it->second;
     return 0;
   };
 
-  if (!fs::exists(expl_path)) return true;
-  Db db;
-  if (!OpenOld(expl_path, db, error)) return false;
-  if (!HasTable(db.get(), "selitys")) return true;
-  Stmt s;
-  if (!Prepare(db.get(), "SELECT numero, selitys FROM selitys ORDER BY numero, rowid", s))
-    return Fail(db.get(), expl_path, error);
-  std::set<std::int64_t> seen;
-  int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    const std::int64_t number = sqlite3_column_int64(s.get(), 0);
-    const std::string text = Text(s.get(), 1);
-    if (text.empty()) continue;  // counts as no explanation
-    const auto entry = old_entries.find(number);
-    Unplaced lost{number, entry != old_entries.end() ? entry->second : FieldTexts{}, text};
-    // The program reads the first row of a number only; a later one is kept in the CSV.
-    if (!seen.insert(number).second) {
-      out.unplaced.push_back(std::move(lost));
-      continue;
-    }
-    // A number of an own word is that word's: the table does not say which
-    // table a number came from, and an own word's explanation must not show
-    // on a dictionary entry.
-    if (const auto own = own_renumber.find(number); own != own_renumber.end()) {
-      out.explanations[own->second] = text;
-      continue;
-    }
-    if (entry != old_entries.end()) {
+  for (Candidate& c : candidates) {
+    const auto entry = old_entries.find(c.number);
+    if (entry != old_entries.end() && !c.second) {
       const std::int64_t target = place(entry->second);
-      bool users;
-      if (out.had_record) {
-        const auto r = record.find(number);
-        users = r == record.end() || r->second != ExplanationHash(text);
-      } else {
-        const std::string* built = target > 0 ? &explanations[static_cast<std::size_t>(target - 1)] : nullptr;
-        users = built == nullptr || StoredExplanation(*built) != text;
-      }
-      if (!users) continue;
+      // Without a record, the build's own text for the entry tells.
+      if (!out.had_record && target > 0 &&
+          StoredExplanation(explanations[static_cast<std::size_t>(target - 1)]) == c.text)
+        continue;
       if (target > 0 && !out.explanations.count(target)) {
-        out.explanations[target] = text;
+        out.explanations[target] = std::move(c.text);
         ++out.placed_on_entries;
         continue;
       }
     }
-    out.unplaced.push_back(std::move(lost));
+    out.unplaced.push_back(
+        {c.number, entry != old_entries.end() ? entry->second : FieldTexts{}, std::move(c.text)});
   }
-  if (rc != SQLITE_DONE) return Fail(db.get(), expl_path, error);
+  std::sort(out.unplaced.begin(), out.unplaced.end(),
+            [](const Unplaced& a, const Unplaced& b) { return a.number < b.number; });
   return true;
 }
 

@@ -127,8 +127,8 @@ std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender
   return ut ? " -en" : " -et";
 }
 
-std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap& swedish,
-                                   const GenderMap& german, const GenderMap& swedish_ipa) {
+std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
+                                   const GenderMap& swedish_ipa) {
   std::vector<FieldTexts> out(rows.size());
   for (std::size_t lang = 0; lang < kLangs; ++lang) {
     // Rows per word as the lookup sees it: lower case in the column's code page.

@@ -34,8 +34,8 @@ std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender
 
 // The six UTF-8 field texts of every row, marks and digits included.
 // swedish_ipa gives Swedish headwords' pronunciations (CollectPronunciations).
-std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap& swedish,
-                                   const GenderMap& german, const GenderMap& swedish_ipa = {});
+std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
+                                   const GenderMap& swedish_ipa = {});
 
 // The explanation of a row: its part of speech and Finnish definition, then the
 // further translations by language; empty when there is nothing to say (CLDR

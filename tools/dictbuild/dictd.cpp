@@ -303,7 +303,7 @@ DictEntry ParseEntry(std::string_view raw) {
 }
 
 bool ReadDictionary(const std::string& index_path, const std::string& dict_path, std::vector<DictEntry>& out,
-                    std::string& error) {
+                    std::string& error, unsigned keep) {
   out.clear();
   std::string index_text;
   if (!ReadGzipFile(index_path, index_text, error)) return false;
@@ -335,6 +335,11 @@ bool ReadDictionary(const std::string& index_path, const std::string& dict_path,
     const std::string_view text(data.data() + offset, length);
     DictEntry e = ParseEntry(text);
     if (e.headword.empty() || e.senses.empty()) continue;
+    if (!(keep & kKeepDefinitions))
+      for (Sense& s : e.senses) std::string().swap(s.definition);
+    if (!(keep & kKeepPronunciations)) std::string().swap(e.pronunciation);
+    for (Sense& s : e.senses) s.translations.shrink_to_fit();
+    e.senses.shrink_to_fit();
     out.push_back(std::move(e));
   }
   return true;

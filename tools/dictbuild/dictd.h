@@ -60,7 +60,10 @@ DictEntry ParseEntry(std::string_view text);
 // Every entry of the dictionary once, in the order of the entries in the data
 // file, whatever number of index keys point to it; the entries indexed under a
 // 00database* key (the source's header) are left out. Offsets beyond the data are an error.
+// keep says which parts beyond headwords and translations the caller needs;
+// the others are dropped as they are read (memory).
+enum Keep : unsigned { kKeepDefinitions = 1, kKeepPronunciations = 2, kKeepAll = 3 };
 bool ReadDictionary(const std::string& index_path, const std::string& dict_path, std::vector<DictEntry>& out,
-                    std::string& error);
+                    std::string& error, unsigned keep = kKeepAll);
 
 }  // namespace dictbuild

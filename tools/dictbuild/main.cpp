@@ -2,10 +2,14 @@
 // explanations SELITYs.MDB from the FreeDict dictd files and Unicode CLDR data.
 #include <chrono>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "align.h"
@@ -38,12 +42,12 @@ void Usage() {
 }
 
 bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out,
-                std::string& error) {
+                std::string& error, unsigned keep) {
   // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
   for (const std::string& stem : {"freedict-" + name, name}) {
     const std::string index = dir + "/" + stem + ".index";
     const std::string dict = dir + "/" + stem + ".dict.dz";
-    if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error);
+    if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error, keep);
   }
   error = "missing source " + dir + "/freedict-" + name +
           ".index and .dict.dz (Debian package dict-freedict-" + name + ")";
@@ -78,20 +82,30 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
-  const std::pair<const char*, std::vector<DictEntry>*> files[] = {
-      {"fin-eng", &s.fin_eng}, {"fin-swe", &s.fin_swe}, {"fin-deu", &s.fin_deu}, {"swe-fin", &s.swe_fin},
-      {"deu-fin", &s.deu_fin}, {"swe-deu", &s.swe_deu}, {"deu-swe", &s.deu_swe}, {"deu-rus", &s.deu_rus},
-      {"swe-rus", &s.swe_rus}, {"eng-fin", &s.eng_fin}};
-  for (const auto& [name, target] : files) {
-    if (!ReadSource(dictd_dir, name, *target, error)) {
+  // Definitions are read where the alignment compares them, pronunciations
+  // where Swedish endings need them.
+  constexpr unsigned kDef = kKeepDefinitions, kPron = kKeepPronunciations;
+  const std::tuple<const char*, std::vector<DictEntry>*, unsigned> files[] = {
+      {"fin-eng", &s.fin_eng, kDef},
+      {"fin-swe", &s.fin_swe, kDef},
+      {"fin-deu", &s.fin_deu, kDef},
+      {"swe-fin", &s.swe_fin, kDef | kPron},
+      {"deu-fin", &s.deu_fin, kDef},
+      {"swe-deu", &s.swe_deu, kPron},
+      {"deu-swe", &s.deu_swe, 0},
+      {"deu-rus", &s.deu_rus, kDef},
+      {"swe-rus", &s.swe_rus, kDef | kPron},
+      {"eng-fin", &s.eng_fin, 0}};
+  for (const auto& [name, target, keep] : files) {
+    if (!ReadSource(dictd_dir, name, *target, error, keep)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
   }
   for (const char* via : {"pol", "fra", "ita", "nld"}) {
     Sources::Pivot& p = s.pivots.emplace_back();
-    if (!ReadSource(dictd_dir, std::string("fin-") + via, p.from_finnish, error) ||
-        !ReadSource(dictd_dir, std::string(via) + "-rus", p.to_russian, error)) {
+    if (!ReadSource(dictd_dir, std::string("fin-") + via, p.from_finnish, error, kDef) ||
+        !ReadSource(dictd_dir, std::string(via) + "-rus", p.to_russian, error, 0)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
@@ -100,17 +114,30 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
-  const std::vector<Row> rows = AlignSources(s);
-  const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
-  const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
-  const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
-  const std::vector<FieldTexts> fields = FormatRows(rows, swedish, german, swedish_ipa);
+  // The sources are let go as soon as their rows, genders and pronunciations
+  // are out of them, and the rows once they are field texts: peak memory.
+  std::vector<FieldTexts> fields;
   std::vector<std::string> explanations;
-  explanations.reserve(rows.size());
-  for (const Row& r : rows) explanations.push_back(Explanation(r));
-  if (static_cast<std::int64_t>(rows.size()) >= kOwnIdBase) {
+  {
+    const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+    const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
+    const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+    Rows rows = AlignSources(std::move(s));
+    // Explanations first; then the rows keep only what the fields need.
+    explanations.reserve(rows.size());
+    for (Row& r : rows) {
+      explanations.push_back(Explanation(r));
+      r.more = {};
+      std::string().swap(r.definition);
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    fields = FormatRows(rows, swedish, german, swedish_ipa);
+  }
+  if (static_cast<std::int64_t>(fields.size()) >= kOwnIdBase) {
     std::fprintf(stderr, "polyglotta-dictbuild: %zu entries do not fit below the own words' numbers\n",
-                 rows.size());
+                 fields.size());
     return 1;
   }
   // What the user wrote in the files being replaced, and what of it has no place.
@@ -122,6 +149,8 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
+  fields = {};
+  explanations = {};
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Figures f;
   if (!ReadFigures(out_dir, f, error)) {

@@ -9,7 +9,7 @@ DictEntry Entry(const char* head, const char* pos, std::vector<Sense> senses, co
   return {head, pos, gender, std::move(senses)};
 }
 
-const Row* FindRow(const std::vector<Row>& rows, std::size_t lang, const std::string& word) {
+const Row* FindRow(const Rows& rows, std::size_t lang, const std::string& word) {
   for (const Row& r : rows)
     if (r.word[lang] == word) return &r;
   return nullptr;

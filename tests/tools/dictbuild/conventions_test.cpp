@@ -51,7 +51,7 @@ Row Noun(const char* fi, const char* sv, const char* de) {
 }
 
 TEST(RowConventions, HomonymDigitsComeAfterTheMarksAndStopAtFour) {
-  std::vector<Row> rows;
+  Rows rows;
   for (int i = 0; i < 6; ++i) rows.push_back(Noun("kuusi", "", ""));
   rows.push_back(Noun("talo", "hus", "Haus"));
   rows.push_back(Noun("Talo", "hus", "Haus"));  // case does not make a word of its own
