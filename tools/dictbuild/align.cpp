@@ -297,6 +297,9 @@ class Aligner {
       present.insert(rows_[i].word[b]);
       if (!rows_[i].word[a].empty()) rows_of[rows_[i].word[a]].push_back(i);
     }
+    // Senses per headword over all its entries ("Vogel" the bird and the surname).
+    std::unordered_map<std::string_view, std::size_t> senses;
+    for (const DictEntry& e : dict) senses[e.headword] += e.senses.size();
     for (const DictEntry& e : dict) {
       if (e.pos == "affix" || e.pos == "suffix" || e.pos == "prefix" || !FitsColumn(e.headword, a)) continue;
       for (const Sense& sense : e.senses) {
@@ -309,12 +312,12 @@ class Aligner {
         if (t.empty() || !present.insert(t).second) continue;
         const auto it = rows_of.find(e.headword);
         Row r;
-        if (it != rows_of.end() && it->second.size() == 1 && e.senses.size() == 1 &&
+        if (it != rows_of.end() && it->second.size() == 1 && senses[e.headword] == 1 &&
             rows_[it->second.front()].word[b].empty()) {
           rows_[it->second.front()].word[b] = t;
           continue;
         }
-        if (it != rows_of.end() && it->second.size() == 1 && e.senses.size() == 1) {
+        if (it != rows_of.end() && it->second.size() == 1 && senses[e.headword] == 1) {
           r = rows_[it->second.front()];
           r.more = {};
         } else {

@@ -129,6 +129,21 @@ TEST(Alignment, WordsOnlyAReverseDictionaryOrAWordnetHasGetRowsOfTheirOwn) {
   }
 }
 
+TEST(Alignment, PairDictionaryWordsJoinARowOnlyWhenTheHeadwordHasOneSense) {
+  Sources s;
+  s.fin_eng = {Entry("lintu", "n", {{{"bird"}, "eläin"}}), Entry("kala", "n", {{{"fish"}, "eläin"}})};
+  s.fin_deu = {Entry("lintu", "n", {{{"Vogel"}, "eläin"}}), Entry("kala", "n", {{{"Fisch"}, "eläin"}})};
+  // Two entries of Vogel, the bird and the surname, one sense each.
+  s.deu_rus = {Entry("Vogel", "n", {{{"Фогель"}, "Nachname"}}), Entry("Vogel", "n", {{{"птица"}, "Tier"}}),
+               Entry("Fisch", "n", {{{"рыба"}, "Tier"}})};
+  const auto rows = AlignSources(s);
+  EXPECT_EQ(FindRow(rows, kFi, "kala")->word[kRu], "рыба");  // one sense: the row takes it
+  const Row* surname = FindRow(rows, kRu, "Фогель");
+  ASSERT_NE(surname, nullptr);
+  EXPECT_EQ(surname->word[kFi], "");  // a row of the two words, not the bird's
+  EXPECT_EQ(surname->word[kDe], "Vogel");
+}
+
 TEST(Alignment, CldrNamesMatchExactlyOrMakeRowsOfTheirOwn) {
   Row talo;
   talo.word[kFi] = "talo";
