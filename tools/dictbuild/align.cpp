@@ -180,7 +180,8 @@ class Aligner {
       english.insert(r.word[kEn]);
     }
     auto usable = [](const DictEntry& e) {
-      return e.pos != "suffix" && e.pos != "affix" && e.pos != "prefix" && FitsColumn(e.headword, kEn);
+      return e.pos != "suffix" && e.pos != "affix" && e.pos != "prefix" && FitsColumn(e.headword, kEn) &&
+             e.headword.find(',') == std::string::npos;  // a saying the source split at its comma
     };
     auto usable_finnish = [](const std::string& t) {
       return FitsColumn(t, kFi) && std::count(t.begin(), t.end(), ' ') <= 1;
@@ -198,7 +199,9 @@ class Aligner {
       for (std::size_t si = 0; si < e.senses.size(); ++si)
         for (std::size_t ti = 0; ti < e.senses[si].translations.size(); ++ti) {
           const std::string& t = e.senses[si].translations[ti];
-          if (usable_finnish(t) && !finnish.count(t)) givers.push_back({t, ti * 4 + si, givers.size(), &e});
+          // Two-word translations of later senses are mostly glosses, not words.
+          if (usable_finnish(t) && !finnish.count(t) && (si == 0 || t.find(' ') == std::string::npos))
+            givers.push_back({t, ti * 4 + si, givers.size(), &e});
         }
     }
     std::sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
@@ -355,7 +358,8 @@ class Aligner {
   }
 
   // The synset of the row's sense with lemmas in lang: one that holds the row's
-  // Finnish word and its English, Swedish or German word; failing that, the only
+  // Finnish word and its English word (its Swedish or German one when either
+  // has no English); failing that, the only
   // such synset of a Finnish word that has this one row.
   const Synset* RowSynset(const Row& r, std::size_t lang, bool* confirmed = nullptr) {
     if (confirmed != nullptr) *confirmed = false;
@@ -367,12 +371,17 @@ class Aligner {
       if (syn->lemmas[lang].empty() || !PosAgrees(r.pos, syn->pos)) continue;
       ++with_lang;
       only = syn;
-      for (std::size_t l : {kEn, kSv, kDe})
-        if (!r.word[l].empty() &&
-            std::find(syn->lemmas[l].begin(), syn->lemmas[l].end(), r.word[l]) != syn->lemmas[l].end()) {
-          if (confirmed != nullptr) *confirmed = true;
-          return syn;
-        }
+      auto holds = [&](std::size_t l) {
+        return std::find(syn->lemmas[l].begin(), syn->lemmas[l].end(), r.word[l]) != syn->lemmas[l].end();
+      };
+      // English, where both have it, decides: Swedish "låda" is both box and
+      // casserole, English tells them apart.
+      const bool english = !r.word[kEn].empty() && !syn->lemmas[kEn].empty();
+      if (english ? holds(kEn)
+                  : (!r.word[kSv].empty() && holds(kSv)) || (!r.word[kDe].empty() && holds(kDe))) {
+        if (confirmed != nullptr) *confirmed = true;
+        return syn;
+      }
     }
     return with_lang == 1 && RowsOfKey(r.word[kFi], r.pos) == 1 ? only : nullptr;
   }
