@@ -313,7 +313,11 @@ class Aligner {
             break;
           }
         if (t.empty() || !present.insert(t).second) continue;
-        const auto it = rows_of.find(e.headword);
+        auto it = rows_of.find(e.headword);
+        // The headword's row must be of the entry's part of speech ("ragga" the
+        // verb is no music).
+        if (it != rows_of.end() && it->second.size() == 1 && !PosAgrees(rows_[it->second.front()].pos, e.pos))
+          it = rows_of.end();
         Row r;
         if (it != rows_of.end() && it->second.size() == 1 && senses[e.headword] == 1 &&
             rows_[it->second.front()].word[b].empty()) {
@@ -743,11 +747,20 @@ class Aligner {
       // A word and a longer form of it ("kommen herkommen", "nail fingernail").
       const bool variant = parts.size() == 2 && parts[0].size() >= 3 && parts[1].size() > parts[0].size() &&
                            parts[1].ends_with(parts[0]);
+      // German nouns are capitalised: "psychologisch Kriegsführung" (sic) is
+      // an adjective and its noun, not two translations.
+      const bool mixed_case =
+          lang == kDe &&
+          std::any_of(parts.begin(), parts.end(),
+                      [](const std::string& p) { return !p.empty() && p[0] >= 'a' && p[0] <= 'z'; }) &&
+          std::any_of(parts.begin(), parts.end(),
+                      [](const std::string& p) { return !p.empty() && p[0] >= 'A' && p[0] <= 'Z'; });
       const bool split =
-          variant || (parts.size() > 1 && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
-                      std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                        return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
-                      }));
+          variant ||
+          (parts.size() > 1 && !mixed_case && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
+           std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+             return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
+           }));
       if (split)
         out.insert(out.end(), parts.begin(), parts.end());
       else

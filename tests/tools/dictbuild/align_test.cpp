@@ -208,6 +208,12 @@ TEST(Alignment, TranslationsJoinedByABlankAreSplit) {
   EXPECT_EQ(rows[0].more[kSv], (std::vector<std::string>{"ände", "sig själv"}));  // a phrase stays whole
   EXPECT_EQ(rows[1].word[kEn], "nail");
   EXPECT_EQ(rows[2].word[kEn], "mother superior");
+
+  // German words of mixed case are an adjective and its noun, whatever the lexicon knows.
+  s.fin_deu = {Entry("tulla", "v", {{{"psychologisch Kriegsführung"}, "saapua"}})};
+  s.deu_fin = {Entry("psychologisch", "adj", {{{"psykologinen"}, "z"}}),
+               Entry("Kriegsführung", "n", {{{"sodankäynti"}, "z"}})};
+  EXPECT_EQ(AlignSources(s)[0].word[kDe], "psychologisch Kriegsführung");
 }
 
 }  // namespace
