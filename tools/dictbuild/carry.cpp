@@ -278,14 +278,23 @@ bool CarryOver(const std::string& dir, const std::vector<FieldTexts>& rows,
     return 0;
   };
 
+  // Without a record: the texts this build writes for each Finnish word. An
+  // old text that is one of them is in the new files already, on an entry of
+  // the same word, so it is taken as the old build's.
+  std::unordered_map<std::uint64_t, std::set<std::uint64_t>> built_for_word;
+  if (!out.had_record)
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!explanations[i].empty())
+        built_for_word[Hash64(WithoutDigit(rows[i][kFi]))].insert(Hash64(StoredExplanation(explanations[i])));
+
   for (Candidate& c : candidates) {
     const auto entry = old_entries.find(c.number);
     if (entry != old_entries.end() && !c.second) {
+      if (!out.had_record) {
+        const auto built = built_for_word.find(Hash64(WithoutDigit(entry->second[kFi])));
+        if (built != built_for_word.end() && built->second.count(Hash64(c.text))) continue;
+      }
       const std::int64_t target = place(entry->second);
-      // Without a record, the build's own text for the entry tells.
-      if (!out.had_record && target > 0 &&
-          StoredExplanation(explanations[static_cast<std::size_t>(target - 1)]) == c.text)
-        continue;
       if (target > 0 && !out.explanations.count(target)) {
         out.explanations[target] = std::move(c.text);
         ++out.placed_on_entries;

@@ -12,8 +12,9 @@
 // kirjoitetut of PRO.MDB, the number and a hash of every explanation it wrote.
 // An explanation is the user's when its number has no record or its text no
 // longer has the recorded hash. Files without the record (the first edition,
-// user_version 0 or 2) cannot tell: there every explanation that differs from
-// the one this build writes for the same entry is kept as the user's.
+// user_version 0 or 2) cannot tell: there an explanation is the old build's
+// when this build writes the same text for an entry of the same Finnish word,
+// and every other one is kept as the user's.
 #pragma once
 
 #include <cstdint>
