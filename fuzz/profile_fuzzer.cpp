@@ -4,8 +4,13 @@
 // parts are empty. Each run reads the file text both in memory and through a
 // real file, sets the value on a copy, and checks that the copy reads back the
 // value, that a second identical write changes nothing, and that another key
-// reads the same before and after unless it names the same entry.
+// reads the same before and after unless it names the same entry. Then the
+// profile-file object loads the file, sets both keys in memory and saves once:
+// its text is that of the single writes in the same order, its index finds
+// what a fresh reading finds, each key reads back what was written, and the
+// file holds the text.
 #include "platform/profile.h"
+#include "platform/profile_file.h"
 #include "text/codepage.h"
 
 #include <cstdint>
@@ -28,7 +33,7 @@ std::string_view Take(std::string_view& in) {
 }
 
 std::string_view Trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
@@ -70,6 +75,45 @@ const std::string& FilePath() {
   return path;
 }
 
+void CheckSingleWrite(std::string_view file, const std::string& updated, std::string_view section,
+                      std::string_view key, std::string_view value, std::string_view otherKey) {
+  const auto back = platform::FindProfileValue(updated, section, key);
+  Check(back && *back == Expected(value), "written value reads back");
+  const auto again = platform::SetProfileValue(updated, section, key, value);
+  Check(again && *again == updated, "a second write changes nothing");
+
+  if (Folded(otherKey) != Folded(key)) {
+    Check(platform::FindProfileValue(file, section, otherKey) ==
+              platform::FindProfileValue(updated, section, otherKey),
+          "another key of the section is untouched");
+  }
+}
+
+void CheckObject(const std::string& path, const std::string& onDisk, std::string_view section,
+                 std::string_view key, std::string_view value, std::string_view otherKey) {
+  platform::ProfileFile object(path);
+  Check(object.text().text() == onDisk, "the object loads the file");
+  std::string single = onDisk;
+  const std::string otherValue = std::string(value) + "2";
+  const std::pair<std::string_view, std::string_view> sets[] = {{key, value}, {otherKey, otherValue}};
+  for (const auto& [k, v] : sets) {
+    const auto next = platform::SetProfileValue(single, section, k, v);
+    Check(object.SetString(section, k, v) == next.has_value(), "the object refuses what a write refuses");
+    if (!next) continue;
+    single = *next;
+    Check(object.text().text() == single, "the object's text is that of single writes");
+    char buffer[160];
+    const std::size_t n = object.GetString(section, k, "", buffer, sizeof buffer);
+    Check(std::string_view(buffer, n) == Expected(v).substr(0, sizeof buffer - 1), "a set key reads back");
+  }
+  for (const std::string_view k : {key, otherKey}) {
+    Check(object.text().Find(section, k) == platform::FindProfileValue(single, section, k),
+          "the index finds what a fresh reading finds");
+  }
+  Check(object.Save(), "the save succeeds");
+  Check(Slurp(path) == single, "the file holds the object's text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,19 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "file write agrees with text write");
   if (!updated) {
     Check(Slurp(path) == file, "a refused write left the file");
-    return 0;
+  } else {
+    Check(Slurp(path) == *updated, "file holds the written text");
+    CheckSingleWrite(file, *updated, section, key, value, otherKey);
   }
-  Check(Slurp(path) == *updated, "file holds the written text");
-
-  const auto back = platform::FindProfileValue(*updated, section, key);
-  Check(back && *back == Expected(value), "written value reads back");
-  const auto again = platform::SetProfileValue(*updated, section, key, value);
-  Check(again && *again == *updated, "a second write changes nothing");
-
-  if (Folded(otherKey) != Folded(key)) {
-    Check(platform::FindProfileValue(file, section, otherKey) ==
-              platform::FindProfileValue(*updated, section, otherKey),
-          "another key of the section is untouched");
-  }
+  CheckObject(path, Slurp(path), section, key, value, otherKey);
   return 0;
 }

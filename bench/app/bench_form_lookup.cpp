@@ -6,6 +6,7 @@
 #include "data/collation.h"
 #include "forms/pro/form1.h"
 #include "lookup/lookup.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/recording_messages.h"
 #include "text/codepage.h"
@@ -148,6 +149,7 @@ struct ShownWindow {
   app::State program;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   std::unique_ptr<forms::Form1> form;
 
   // False when PRO.MDB does not open.
@@ -157,7 +159,7 @@ struct ShownWindow {
     std::filesystem::current_path(kDataDir);
     const bool explanations = data::OpenExplanations(program.dbs);
     std::filesystem::current_path(previous);
-    form = std::make_unique<forms::Form1>(program, messages, dialogs);
+    form = std::make_unique<forms::Form1>(program, messages, dialogs, clipboard);
     form->SetExplanationsAvailable(explanations);
     form->show();
     QApplication::processEvents();

@@ -1,19 +1,24 @@
 // The program: one main window over the dictionary of the current directory.
 #include "app/startup.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/swedish.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  platform::InstallSwedishQtTexts(&application);
   platform::SingleInstance instance("polyglotta");
   app::State state;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
-  forms::Form1 form(state, messages, dialogs);
+  platform::QtClipboard clipboard;
+  app::Windows windows(state, messages, dialogs, clipboard);
+  forms::Form1& form = windows.form1();
 
-  switch (app::RunStartup(state, form, messages, instance)) {
+  switch (app::RunStartup(state, windows, messages, instance)) {
     case app::StartResult::Running:
       break;
     case app::StartResult::AlreadyRunning:

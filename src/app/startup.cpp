@@ -52,8 +52,9 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
   return v;
 }
 
-StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& messages,
+StartResult RunStartup(State& state, Windows& windows, platform::Messages& messages,
                        platform::SingleInstance& instance) {
+  forms::Form1& form = windows.form1();
   // 1. One copy per user.
   if (!instance.TryAcquire()) {
     messages.ShowMessage(text::ui::kAlreadyRunning, text::ui::kTitle);
@@ -85,6 +86,10 @@ StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& mes
       state.PanelLang[i] = n;
     }
   }
+  // Russian panels in the Cyrillic face, with the message once per panel
+  // when it is not installed.
+  for (int i = 1; i <= kPanelCount; ++i)
+    if (state.PanelLang[i] == 6) form.ApplyCyrillicFont(i);
 
   // 5. The Swedish captions.
   form.SetMenuCaptions();
@@ -113,6 +118,7 @@ StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& mes
   // 9. The word dictionary, or the end.
   if (!data::OpenDictionary(state.dbs, messages)) return StartResult::NoDictionary;
   form.setWindowTitle(QString::fromUtf8(text::ui::kTitlePro));
+  windows.logo().SetDictionaryOpened();
 
   // 10. The explanations, if they open; they decide the window's height.
   const bool explanations = data::OpenExplanations(state.dbs);

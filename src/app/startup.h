@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/state.h"
+#include "app/windows.h"
 #include "forms/pro/form1.h"
 #include "platform/messages.h"
 #include "platform/qt/single_instance.h"
@@ -31,7 +32,7 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop);
 // instance is tried first; when another process holds it the sequence stops
 // there. The settings are read from the current directory, and so are the
 // two databases.
-StartResult RunStartup(State& state, forms::Form1& form, platform::Messages& messages,
+StartResult RunStartup(State& state, Windows& windows, platform::Messages& messages,
                        platform::SingleInstance& instance);
 
 // The shutdown sequence: the settings from the state and the menu's

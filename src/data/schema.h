@@ -11,6 +11,19 @@ inline constexpr const char* kDictionaryFile = "PRO.MDB";
 inline constexpr const char* kExplanationFile = "SELITYs.MDB";
 inline constexpr int kLanguageCount = 6;
 
+// Tables, fields and indexes, as the program names them; the adapter matches
+// them without regard to case. The word fields and indexes are "kieli" and
+// "Kieli" followed by the language number (lookup/search.h).
+inline constexpr const char* kAllEntriesTable = "kaikki";
+inline constexpr const char* kOwnWordsTable = "omat";
+inline constexpr const char* kIdField = "ID";
+inline constexpr const char* kIdIndex = "ID";
+inline constexpr const char* kExplanationTable = "selitys";
+inline constexpr const char* kExplanationNumberField = "numero";
+inline constexpr const char* kExplanationTextField = "selitys";
+inline constexpr const char* kExplanationIndex = "numerohaku";
+inline constexpr const char* kLicenceTable = "lisenssi";
+
 // PRAGMA user_version of a PRO.MDB: 0 in files whose word indexes were made
 // in SQLite's NOCASE; from this format on they use the word collations.
 inline constexpr int kFormatWordCollation = 2;

@@ -1,6 +1,7 @@
 #include "lookup/lookup.h"
 
 #include "data/schema.h"
+#include "lookup/search.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
 #include "text/leadingnumber.h"
@@ -16,37 +17,6 @@
 namespace lookup {
 namespace {
 
-constexpr std::string_view kWordFields[] = {"kieli1", "kieli2", "kieli3", "kieli4", "kieli5", "kieli6"};
-constexpr std::string_view kWordIndexes[] = {"Kieli1", "Kieli2", "Kieli3", "Kieli4", "Kieli5", "Kieli6"};
-constexpr std::string_view kIdIndex = "ID";
-constexpr std::string_view kIdField = "ID";
-
-bool ValidLanguage(int language) {
-  return language >= 1 && language <= data::kLanguageCount;
-}
-
-// Chooses ID and then the word index of language, as every search does.
-// False when the table cannot be searched in that language.
-bool ChooseWordIndex(data::Table& table, int language) {
-  if (!table.Available() || !ValidLanguage(language)) return false;
-  table.SetIndex(kIdIndex);
-  return table.SetIndex(kWordIndexes[language - 1]);
-}
-
-// Seek "=" and, when nothing matched, ">". Whether a row was found.
-bool SeekFrom(data::Table& table, std::string_view key) {
-  table.Seek(data::SeekOp::Equal, key);
-  if (table.NoMatch()) table.Seek(data::SeekOp::Greater, key);
-  return !table.NoMatch();
-}
-
-// Byte-wise, as the program compares its 8-bit codes.
-bool CodesLessOrEqual(std::string_view a, std::string_view b) {
-  return !std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
-    return static_cast<std::uint8_t>(x) < static_cast<std::uint8_t>(y);
-  });
-}
-
 struct Reader {
   const PanelLanguages& panelLang;
   int searched;  // index 0..3 of the searched panel
@@ -56,7 +26,7 @@ struct Reader {
   ResultRow Read(const data::Table& table, bool own) const {
     ResultRow row;
     row.own = own;
-    row.id = static_cast<std::int32_t>(table.IntField(kIdField));
+    row.id = static_cast<std::int32_t>(table.IntField(data::kIdField));
     for (int i = 0; i < kPanelCount; ++i) {
       std::string& out = row.panels[static_cast<std::size_t>(i)];
       const int lang = panelLang[static_cast<std::size_t>(i)];
@@ -67,7 +37,7 @@ struct Reader {
         continue;
       }
       if (!ValidLanguage(lang)) continue;  // no such field: reads as empty
-      out = table.Field(kWordFields[lang - 1]);
+      out = table.Field(WordField(lang));
       if (!own) out = text::DecodeWord(out);
     }
     row.sortText = row.panels[static_cast<std::size_t>(searched)];
@@ -118,7 +88,7 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
 
   // An own word is listed only from a row whose word, lower-cased like the
   // key, is not below the key by code.
-  if (omatFound && CodesLessOrEqual(key, text::ToLower(omat.Field(kWordFields[language - 1]), page))) {
+  if (omatFound && OwnRowListed(key, omat.Field(WordField(language)), page)) {
     while (result.ownCount < limit && !omat.Eof()) {
       result.rows.push_back(reader.Read(omat, true));
       ++result.ownCount;
@@ -157,7 +127,7 @@ std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, st
   if (!ChooseWordIndex(kaikki, language)) return std::nullopt;
   kaikki.Seek(data::SeekOp::Equal, text::EncodeWord(boxText));
   if (kaikki.NoMatch()) return std::nullopt;
-  return static_cast<std::int32_t>(kaikki.IntField(kIdField));
+  return static_cast<std::int32_t>(kaikki.IntField(data::kIdField));
 }
 
 std::string PickRowWord(std::string_view rowText, text::CodePage page) {

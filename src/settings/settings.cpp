@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "platform/profile.h"
+#include "platform/profile_file.h"
 #include "text/leadingnumber.h"
 
 #include <unistd.h>
@@ -18,25 +18,21 @@ constexpr std::size_t kBufferSize = 128;
 
 // One read as the program has always made it: a blank-filled buffer of 128
 // characters, the stored value or the default copied in with its NUL.
-std::string ReadKey(const char* key, const char* defaultText) {
+std::string ReadKey(const platform::ProfileFile& file, const char* key, const char* defaultText) {
   char buffer[kBufferSize];
   std::memset(buffer, ' ', sizeof buffer);
-  platform::GetPrivateProfileString(kSection, key, defaultText, buffer, sizeof buffer, SettingsPath());
+  file.GetString(kSection, key, defaultText, buffer, sizeof buffer);
   // Text before the first NUL; the whole buffer if there is none.
   return std::string(buffer, ::strnlen(buffer, sizeof buffer));
 }
 
-std::int16_t ReadNumberKey(const char* key, std::int16_t defaultValue) {
+std::int16_t ReadNumberKey(const platform::ProfileFile& file, const char* key, std::int16_t defaultValue) {
   const std::string defaultText = std::to_string(defaultValue);
-  return ReadSettingNumber(ReadKey(key, defaultText.c_str()), defaultValue);
+  return ReadSettingNumber(ReadKey(file, key, defaultText.c_str()), defaultValue);
 }
 
-void WriteKey(const char* key, std::string_view value) {
-  platform::WritePrivateProfileString(kSection, key, value, SettingsPath());
-}
-
-void WriteNumberKey(const char* key, std::int16_t value) {
-  WriteKey(key, std::to_string(value));
+void SetNumberKey(platform::ProfileFile& file, const char* key, std::int16_t value) {
+  file.SetString(kSection, key, std::to_string(value));
 }
 
 }  // namespace
@@ -60,30 +56,32 @@ std::int16_t ReadSettingNumber(std::string_view bufferText, std::int16_t fallbac
 }
 
 Settings ReadSettings() {
-  const Settings defaults;
+  const platform::ProfileFile file(SettingsPath());
   Settings s;
-  s.CyrFontName = ReadKey("CyrFontName", defaults.CyrFontName.c_str());
-  s.Language1 = ReadNumberKey("Language1", defaults.Language1);
-  s.ListLength = ReadNumberKey("ListLength", defaults.ListLength);
-  s.Language2 = ReadNumberKey("Language2", defaults.Language2);
-  s.Language3 = ReadNumberKey("Language3", defaults.Language3);
-  s.Language4 = ReadNumberKey("Language4", defaults.Language4);
-  s.qtSource = ReadNumberKey("qtSource", defaults.qtSource);
-  s.qtDest = ReadNumberKey("qtDest", defaults.qtDest);
-  s.OnTop = ReadNumberKey("OnTop", defaults.OnTop);
+  s.CyrFontName = ReadKey(file, "CyrFontName", kDefaultCyrFontName);
+  s.Language1 = ReadNumberKey(file, "Language1", kDefaultLanguage1);
+  s.ListLength = ReadNumberKey(file, "ListLength", kDefaultListLength);
+  s.Language2 = ReadNumberKey(file, "Language2", kDefaultLanguage2);
+  s.Language3 = ReadNumberKey(file, "Language3", kDefaultLanguage3);
+  s.Language4 = ReadNumberKey(file, "Language4", kDefaultLanguage4);
+  s.qtSource = ReadNumberKey(file, "qtSource", kDefaultQtSource);
+  s.qtDest = ReadNumberKey(file, "qtDest", kDefaultQtDest);
+  s.OnTop = ReadNumberKey(file, "OnTop", kDefaultOnTop);
   return s;
 }
 
 void WriteSettings(const Settings& values) {
-  WriteKey("CyrFontName", values.CyrFontName);
-  WriteNumberKey("ListLength", values.ListLength);
-  WriteNumberKey("Language1", values.Language1);
-  WriteNumberKey("Language2", values.Language2);
-  WriteNumberKey("Language3", values.Language3);
-  WriteNumberKey("Language4", values.Language4);
-  WriteNumberKey("OnTop", values.OnTop);
-  WriteNumberKey("qtSource", values.qtSource);
-  WriteNumberKey("qtDest", values.qtDest);
+  platform::ProfileFile file(SettingsPath());
+  file.SetString(kSection, "CyrFontName", values.CyrFontName);
+  SetNumberKey(file, "ListLength", values.ListLength);
+  SetNumberKey(file, "Language1", values.Language1);
+  SetNumberKey(file, "Language2", values.Language2);
+  SetNumberKey(file, "Language3", values.Language3);
+  SetNumberKey(file, "Language4", values.Language4);
+  SetNumberKey(file, "OnTop", values.OnTop);
+  SetNumberKey(file, "qtSource", values.qtSource);
+  SetNumberKey(file, "qtDest", values.qtDest);
+  file.Save();
 }
 
 }  // namespace settings

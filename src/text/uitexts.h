@@ -54,6 +54,10 @@ inline constexpr const char* kLanguageNames[6] = {"Finska", "Engelska", "Svenska
 
 // Fonts.
 inline constexpr const char* kNoFont = "No font!";
+// "Font " + face + this, in the "No font!" box.
+inline constexpr const char* kNoFontBefore = "Font ";
+inline constexpr const char* kNoFontAfter =
+    " not installed. Please refer to the README file about how to install the default cyrillic font.";
 inline constexpr const char* kFontCaption = "Font";
 inline constexpr const char* kFontNotInstalled =
     "fonten är inte installerad. Var vänlig och läs LÄSMIG filen om hur man installerar den cyrilliska "

@@ -1,17 +1,20 @@
 #include "app/startup.h"
 
 #include "forms/pictures.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "platform/recording_messages.h"
+#include "text/codepage.h"
 #include "text/uitexts.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -39,14 +42,16 @@ class StartupTest : public testing::Test {
     fixture::MakeDictionary(dir.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus", "maja", "dom"}}}, {});
   }
   void WriteSettingsFile(const std::string& body) { std::ofstream(dir.File("GLOSSA.INI")) << body; }
-  app::StartResult Start() { return app::RunStartup(state, form, messages, instance); }
+  app::StartResult Start() { return app::RunStartup(state, windows, messages, instance); }
 
   fixture::TempCurrentDir dir;
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   platform::SingleInstance instance{"polyglotta-test"};
-  forms::Form1 form{state, messages, dialogs};
+  app::Windows windows{state, messages, dialogs, clipboard};
+  forms::Form1& form = windows.form1();
 };
 
 TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
@@ -58,8 +63,9 @@ TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
     app::State s;
     platform::RecordingMessages m;
     platform::SingleInstance i{"polyglotta-test"};
-    forms::Form1 f{s, m, dialogs};
-    ASSERT_EQ(app::RunStartup(s, f, m, i), app::StartResult::Running);
+    app::Windows w{s, m, dialogs, clipboard};
+    forms::Form1& f = w.form1();
+    ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
     EXPECT_TRUE(m.boxes.empty());
     const int height = withExplanations ? 5976 : 5208;
     // The outer size. Qt's offscreen platform adds a two-pixel frame only once
@@ -95,6 +101,21 @@ TEST_F(StartupTest, ShownWithCaptionsEmptyPanelsAndTheIconTimer) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_EQ(QApplication::focusWidget(), form.Sana(1));
   EXPECT_EQ((std::array<std::int16_t, 5>{0, 1, 2, 3, 4}), state.PanelLang);
+
+  // The icon phase over four ticks: the About icon for 2 s, the own one for 60 s.
+  const QImage own = forms::SmileyPicture().toImage();
+  const QImage about = forms::LaughingSmileyPicture().toImage();
+  struct Tick {
+    const QImage& icon;
+    int interval;
+    bool phase;
+  } ticks[] = {{about, 2000, true}, {own, 60000, false}, {about, 2000, true}, {own, 60000, false}};
+  for (const Tick& t : ticks) {
+    QMetaObject::invokeMethod(form.Timer1(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(form.windowIcon().pixmap(32, 32).toImage().convertToFormat(t.icon.format()), t.icon);
+    EXPECT_EQ(form.Timer1()->interval(), t.interval);
+    EXPECT_EQ(state.iconPhase, t.phase);
+  }
 }
 
 TEST_F(StartupTest, WithoutTheDictionaryTheRunEndsWithItsMessage) {
@@ -148,9 +169,10 @@ TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
   std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
   app::State s;
   platform::SingleInstance i{"polyglotta-test-2"};
-  forms::Form1 f{s, messages, dialogs};
+  app::Windows w{s, messages, dialogs, clipboard};
+  forms::Form1& f = w.form1();
   fixture::MakeDictionary(other.File("PRO.MDB"), {}, {});
-  ASSERT_EQ(app::RunStartup(s, f, messages, i), app::StartResult::Running);
+  ASSERT_EQ(app::RunStartup(s, w, messages, i), app::StartResult::Running);
   EXPECT_FALSE(f.MenuItem("always")->isChecked());
   EXPECT_EQ(s.ListLength, 25);
   EXPECT_EQ(f.MenuItem("listwords")->text(), QString::fromUtf8("&Listlängd: 25"));
@@ -177,6 +199,86 @@ TEST_F(StartupTest, FrameCloseWritesTheSettingsAndExitDoesNot) {
   for (const char* line : {"ListLength=30", "Language1=1", "Language2=5", "OnTop=-1", "qtSource=1",
                            "qtDest=2", "CyrFontName=Zarya"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, RussianPanelsGetTheCyrillicFaceOrItsMessageOncePerPanel) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nLanguage3=6\nLanguage4=6\nCyrFontName=NoSuchFace\n");
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  for (const auto& box : messages.boxes) {
+    EXPECT_EQ(box.caption, "No font!");
+    EXPECT_EQ(
+        box.text,
+        "Font NoSuchFace not installed. Please refer to the README file about how to install the default "
+        "cyrillic font.");
+  }
+  EXPECT_EQ(form.PanelPage(3), text::CodePage::Western1252);
+  form.Sana(1)->setText("talo");
+  form.LookUpWord(1);
+  // A failed face shows the codes in 1252, as a missing font always did.
+  EXPECT_EQ(form.Sana(3)->text(), QString::fromUtf8("äîì"));
+}
+
+TEST_F(StartupTest, ARussianPanelInAnInstalledFaceShowsAndTakesCyrillic) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nLanguage2=6\nCyrFontName=dejavu sans\n");
+  dialogs.installedFonts = {"DejaVu Sans"};
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(form.PanelPage(2), text::CodePage::Cyrillic1251);
+  EXPECT_EQ(form.Sana(2)->font().family().toLower(), "dejavu sans");
+  EXPECT_TRUE(form.Sana(2)->font().bold());
+  EXPECT_EQ(form.Lista(2)->font().pointSizeF(), 11.0);
+  EXPECT_EQ(form.PanelPage(1), text::CodePage::Western1252);
+  // Typed Cyrillic is taken through 1251 and found.
+  form.Sana(2)->setText(QString::fromUtf8("ДОМ"));
+  form.LookUpWord(2);
+  EXPECT_EQ(form.Sana(2)->text(), QString::fromUtf8("дом"));
+  EXPECT_EQ(form.Sana(1)->text(), "talo");
+  EXPECT_EQ(state.CurrentEntryId, 1);
+  ASSERT_EQ(form.Lista(2)->count(), 1);
+  EXPECT_EQ(form.Lista(2)->item(0)->text(), QString::fromUtf8("дом"));
+}
+
+TEST_F(StartupTest, ARussianFlagDroppedOnPanelTwoSurvivesAFrameCloseAndTheNextStart) {
+  fixture::MakeDictionary(
+      dir.File("PRO.MDB"),
+      {{1, {"talo", "house", "hus", "Haus", "maja", text::Utf8ToCodes("дом", text::CodePage::Cyrillic1251)}}},
+      {});
+  WriteSettingsFile("[Settings]\nCyrFontName=DejaVu Sans\n");
+  dialogs.installedFonts = {"DejaVu Sans"};
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  std::vector<int> ends;
+  app::ConnectShutdown(state, form, [&](int code) { ends.push_back(code); });
+  form.DropFlag(2, 6, forms::FlagPicture(6));
+  form.close();
+  ASSERT_EQ(ends, std::vector<int>{0});
+  EXPECT_NE(ReadFile(dir.File("GLOSSA.INI")).find("Language2=6"), std::string::npos);
+
+  app::State s;
+  platform::RecordingMessages m;
+  platform::SingleInstance i{"polyglotta-test-3"};
+  app::Windows w{s, m, dialogs, clipboard};
+  forms::Form1& f = w.form1();
+  ASSERT_EQ(app::RunStartup(s, w, m, i), app::StartResult::Running);
+  EXPECT_EQ(s.PanelLang[2], 6);
+  EXPECT_EQ(f.Flag(2)->pixmap().toImage(), forms::FlagPicture(6).toImage());
+  EXPECT_EQ(f.PanelPage(2), text::CodePage::Cyrillic1251);
+  EXPECT_EQ(f.Sana(2)->font().family(), "DejaVu Sans");
+  f.Sana(1)->setText("talo");
+  f.LookUpWord(1);
+  EXPECT_EQ(f.Sana(2)->text(), QString::fromUtf8("дом"));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "forms/pro/form1.h"
 
 #include "forms/pictures.h"
+#include "platform/fake_clipboard.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/recording_messages.h"
 #include "text/uitexts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +52,7 @@ class Form1Test : public testing::Test {
     fixture::MakeExplanations(dir.File("SELITYs.MDB"), {{4, "cold season"}, {5, "oak tree"}, {3, ""}});
     ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
     ASSERT_TRUE(data::OpenExplanations(state.dbs));
-    form = std::make_unique<forms::Form1>(state, messages, dialogs);
+    form = std::make_unique<forms::Form1>(state, messages, dialogs, clipboard);
     form->SetExplanationsAvailable(true);
     for (int i = 1; i <= 4; ++i) form->Sana(i)->clear();
     form->show();
@@ -95,6 +98,7 @@ class Form1Test : public testing::Test {
   app::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
   std::unique_ptr<forms::Form1> form;
 };
 
@@ -297,11 +301,12 @@ TEST_F(Form1Test, ExplanationEditedAndSaved) {
   EXPECT_FALSE(Yellow());
   EXPECT_EQ(fixture::Explanations(file, 4), std::vector<std::string>{"cold season!"});
 
-  // Enter inserts nothing; Delete removes without marking.
+  // Enter inserts nothing; Delete, which types no character, marks the box
+  // too, since it changes the text.
   Edit("");
   QTest::keyClick(form->selitysruutu(), Qt::Key_Home);
   QTest::keyClick(form->selitysruutu(), Qt::Key_Delete);
-  EXPECT_FALSE(Yellow());
+  EXPECT_TRUE(Yellow());
   QTest::keyClick(form->selitysruutu(), Qt::Key_Return);
   EXPECT_TRUE(Yellow());
   EXPECT_EQ(Explanation(), "old season!");
@@ -445,7 +450,7 @@ TEST(Pictures, FlagsOnTheirBlueMargin) {
     QColor colour;
   } cases[] = {
       {1, {5, 5}, Qt::white},
-      {1, {17, 5}, QColor(0, 0, 255)},
+      {1, {17, 5}, QColor(0, 0, 128)},
       {3, {5, 5}, QColor(0, 0, 255)},
       {3, {17, 5}, QColor(255, 255, 0)},
       {4, {25, 4}, Qt::black},
@@ -477,6 +482,28 @@ TEST(Pictures, FlagsOnTheirBlueMargin) {
   EXPECT_EQ(smiley.size(), QSize(32, 32));
   EXPECT_EQ(smiley.pixelColor(16, 5), QColor(255, 255, 0));
   EXPECT_EQ(forms::LaughingSmileyPicture().toImage().pixelColor(16, 20), QColor(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, AChangeByOtherMeansThanAKeyMarksTheExplanationAndIsSaved) {
+  Type(1, "talvi");
+  ASSERT_EQ(Explanation(), "cold season");
+  EXPECT_FALSE(Yellow());  // shown by the program: not marked
+  QGuiApplication::clipboard()->setText(" and snow");
+  form->selitysruutu()->moveCursor(QTextCursor::End);
+  form->selitysruutu()->paste();  // what the box's menu item Paste does
+  EXPECT_TRUE(Yellow());
+  EXPECT_TRUE(form->ExplanationChanged());
+  EXPECT_TRUE(form->SaveExplanation());
+  EXPECT_EQ(fixture::Explanations(dir.File("SELITYs.MDB"), 4),
+            std::vector<std::string>{"cold season and snow"});
+  // Another entry shown afterwards is not marked.
+  Type(1, "tammi");
+  EXPECT_FALSE(Yellow());
+  EXPECT_FALSE(form->ExplanationChanged());
 }
 
 }  // namespace

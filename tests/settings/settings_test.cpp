@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "platform/profile_file.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -107,6 +109,32 @@ TEST_F(SettingsFile, WritingKeepsTheRestOfAnExistingFile) {
   EXPECT_EQ(Slurp(dir_ / kFileName),
             "; mine\n[Settings]\nOnTop=-1\nExtra=keep\nListLength=10\nLanguage1=1\nLanguage2=2\n"
             "Language3=3\nLanguage4=4\nqtSource=1\nqtDest=2\n\n[Other]\nx=1\n");
+}
+
+// All nine keys go into the file in one replacement, so the file holds
+// either every old value or every new one.
+TEST_F(SettingsFile, WritingReplacesTheFileOnceWithAllNineKeys) {
+  Put("[Settings]\r\nListLength=30\r\nOnTop=0\r\n");
+  static int replacements;
+  static platform::WriteAccessCheck real;
+  replacements = 0;
+  real = platform::SetWriteAccessCheck([](const std::string& p) { return ++replacements, real(p); });
+  Settings s;
+  s.OnTop = -1;
+  WriteSettings(s);
+  EXPECT_EQ(replacements, 1);
+  const std::string written =
+      "[Settings]\r\nListLength=10\r\nOnTop=-1\r\nCyrFontName=Zarya\r\nLanguage1=1\r\nLanguage2=2\r\n"
+      "Language3=3\r\nLanguage4=4\r\nqtSource=1\r\nqtDest=2\r\n";
+  EXPECT_EQ(Slurp(dir_ / kFileName), written);
+
+  // A save that fails changes no key at all.
+  platform::SetWriteAccessCheck([](const std::string&) { return false; });
+  s.ListLength = 99;
+  s.Language1 = 6;
+  WriteSettings(s);
+  platform::SetWriteAccessCheck(nullptr);
+  EXPECT_EQ(Slurp(dir_ / kFileName), written);
 }
 
 TEST_F(SettingsFile, PathFollowsTheCurrentDirectory) {

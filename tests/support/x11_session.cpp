@@ -6,8 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -25,7 +27,7 @@ pid_t g_xvfb = -1;
 pid_t g_wm = -1;
 fs::path g_home;
 
-std::string FindProgram(const std::string& name) {
+std::string FindOnPath(const std::string& name) {
   const char* path = getenv("PATH");
   const std::string dirs = path ? path : "";
   size_t begin = 0;
@@ -98,9 +100,29 @@ bool ProbeManaged(Display* x) {
   return reparented;
 }
 
+// Starts openbox on the display and waits until it frames new windows.
+std::string StartWindowManagerOn(const std::string& display) {
+  g_wm = Spawn({FindOnPath("openbox"), "--sm-disable"});
+
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return "cannot open display " + display;
+  bool up = false;
+  for (int i = 0; i < 1000 && !up; ++i) {
+    up = Property(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // openbox announces itself before it manages new windows, and a window
+  // mapped in between stays unmapped: wait until a probe window is framed.
+  bool managed = false;
+  for (int attempt = 0; up && attempt < 20 && !managed; ++attempt) managed = ProbeManaged(x);
+  XCloseDisplay(x);
+  if (!up) return "openbox did not start";
+  return managed ? std::string() : "openbox does not manage windows";
+}
+
 std::string Start() {
-  const std::string xvfbPath = FindProgram("Xvfb");
-  const std::string openboxPath = FindProgram("openbox");
+  const std::string xvfbPath = FindOnPath("Xvfb");
+  const std::string openboxPath = FindOnPath("openbox");
   if (xvfbPath.empty()) return "Xvfb is not installed";
   if (openboxPath.empty()) return "openbox is not installed";
 
@@ -126,22 +148,7 @@ std::string Start() {
   setenv("HOME", g_home.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", g_home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
-  g_wm = Spawn({openboxPath, "--sm-disable"});
-
-  Display* x = XOpenDisplay(display.c_str());
-  if (!x) return "cannot open display " + display;
-  bool up = false;
-  for (int i = 0; i < 1000 && !up; ++i) {
-    up = Property(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  // openbox announces itself before it manages new windows, and a window
-  // mapped in between stays unmapped: wait until a probe window is framed.
-  bool managed = false;
-  for (int attempt = 0; up && attempt < 20 && !managed; ++attempt) managed = ProbeManaged(x);
-  XCloseDisplay(x);
-  if (!up) return "openbox did not start";
-  return managed ? std::string() : "openbox does not manage windows";
+  return StartWindowManagerOn(display);
 }
 
 }  // namespace
@@ -163,6 +170,41 @@ void StopSession() {
 
 const std::string& SkipReason() {
   return g_skipReason;
+}
+
+void StopWindowManager() {
+  Stop(g_wm);
+}
+
+std::string StartWindowManager() {
+  const char* display = getenv("DISPLAY");
+  return g_wm > 0 || !display ? std::string("a window manager runs, or no display")
+                              : StartWindowManagerOn(display);
+}
+
+std::string FindProgram(const std::string& name) {
+  return FindOnPath(name);
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+  if (args.empty()) return -1;
+  std::vector<std::string> full = args;
+  if (full[0].find('/') == std::string::npos) full[0] = FindOnPath(full[0]);
+  if (full[0].empty()) return -1;
+  const pid_t pid = Spawn(full);
+  if (pid < 0) return -1;
+  int status;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+}
+
+Program::Program(const std::vector<std::string>& args) {
+  if (!args.empty()) pid_ = Spawn(args);
+}
+
+Program::~Program() {
+  pid_t pid = pid_;
+  Stop(pid);
 }
 
 struct View::Impl {
@@ -209,6 +251,88 @@ QRect View::FrameRect(unsigned long window) {
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(d, top, &attrs)) return {};
   return QRect(attrs.x, attrs.y, attrs.width + 2 * attrs.border_width, attrs.height + 2 * attrs.border_width);
+}
+
+namespace {
+
+std::string NameOf(Display* d, Window w) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(d, w, &name) && name) result = name;
+  if (name) XFree(name);
+  return result;
+}
+
+Window FindNamed(Display* d, Window w, const std::string& title) {
+  if (NameOf(d, w) == title) return w;
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return None;
+  Window found = None;
+  for (unsigned int i = 0; i < count && found == None; ++i) found = FindNamed(d, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+unsigned long View::WaitForWindow(const std::string& title, int timeoutMs) {
+  Display* d = impl_->display;
+  // Windows may vanish while the tree is walked.
+  auto* previous = XSetErrorHandler(&IgnoreError);
+  Window found = None;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    found = FindNamed(d, DefaultRootWindow(d), title);
+    if (found != None && StackIndex(found) >= 0) {
+      XWindowAttributes attrs;
+      if (XGetWindowAttributes(d, found, &attrs) && attrs.map_state == IsViewable) break;
+    }
+    found = None;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+std::vector<unsigned long> View::KeyboardMapping() {
+  Display* d = impl_->display;
+  int minKey, maxKey, perKey;
+  XDisplayKeycodes(d, &minKey, &maxKey);
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(minKey), maxKey - minKey + 1, &perKey);
+  std::vector<unsigned long> mapping{static_cast<unsigned long>(perKey)};
+  if (syms) {
+    mapping.insert(mapping.end(), syms, syms + (maxKey - minKey + 1) * perKey);
+    XFree(syms);
+  }
+  return mapping;
+}
+
+bool View::LockGroup(int group) {
+  Display* d = impl_->display;
+  if (!XkbLockGroup(d, XkbUseCoreKbd, static_cast<unsigned int>(group))) return false;
+  for (int i = 0; i < 100; ++i) {
+    if (ActiveGroup() == group) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+unsigned View::Modifiers() {
+  XkbStateRec state;
+  if (XkbGetState(impl_->display, XkbUseCoreKbd, &state) != Success) return ~0u;
+  return state.mods;
+}
+
+int View::ActiveGroup() {
+  XkbStateRec state;
+  if (XkbGetState(impl_->display, XkbUseCoreKbd, &state) != Success) return -1;
+  return state.group;
 }
 
 void View::WatchUnmaps(unsigned long window) {

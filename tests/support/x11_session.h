@@ -19,6 +19,31 @@ void StopSession();
 // Empty once the session runs, else the reason StartSession gave.
 const std::string& SkipReason();
 
+// Ends openbox, so tests see a session without a window manager, and
+// starts it again (empty on success, else what went wrong).
+void StopWindowManager();
+std::string StartWindowManager();
+
+// The full path of a program on PATH, empty when there is none.
+std::string FindProgram(const std::string& name);
+// Runs a program (args[0] looked up on PATH) with its output silenced and
+// waits for it: its exit status, or -1 when it could not run.
+int RunProgram(const std::vector<std::string>& args);
+
+// A program started on the test display for as long as the object lives;
+// it is stopped with SIGTERM, and gets it too if the test process dies.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  bool started() const { return pid_ > 0; }
+
+ private:
+  int pid_ = -1;
+};
+
 class View {
  public:
   View();
@@ -33,6 +58,16 @@ class View {
   // The outer rectangle of the frame that holds the window, as the server
   // has it.
   QRect FrameRect(unsigned long window);
+  // The client window whose WM_NAME is the title, waiting up to timeoutMs
+  // for it to be mapped and framed by the window manager; 0 when none came.
+  unsigned long WaitForWindow(const std::string& title, int timeoutMs = 5000);
+  // The core keymap: keysyms per keycode, then every keycode's row.
+  std::vector<unsigned long> KeyboardMapping();
+  // Locks the keyboard to an XKB group (0 first) and waits until it holds.
+  bool LockGroup(int group);
+  int ActiveGroup();
+  // The keyboard's effective modifier mask (Shift, Lock, Control, Mod1-5).
+  unsigned Modifiers();
   // Starts counting the window's UnmapNotify events.
   void WatchUnmaps(unsigned long window);
   int Unmaps(unsigned long window);

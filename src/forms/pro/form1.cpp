@@ -1,8 +1,11 @@
 #include "forms/pro/form1.h"
 
+#include "data/explanations.h"
+#include "forms/langsel/langsel.h"
 #include "forms/pictures.h"
 #include "forms/widget_text.h"
 #include "lookup/lookup.h"
+#include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 #include "text/codepage.h"
@@ -11,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +23,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -92,8 +99,9 @@ bool ProducesCharacter(const QKeyEvent* e) {
 
 }  // namespace
 
-Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs) {
+Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+             platform::Clipboard& clipboard, QWidget* parent)
+    : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Utf8(text::ui::kTitle));
   setWindowIcon(QIcon(SmileyPicture()));
@@ -111,6 +119,7 @@ void Form1::createControls() {
   QPalette pal = client_->palette();
   pal.setColor(QPalette::Window, kFormBlue);
   client_->setPalette(pal);
+  client_->installEventFilter(this);
   setCentralWidget(client_);
 
   const QFont font = PanelFont();
@@ -119,6 +128,8 @@ void Form1::createControls() {
     flag_[i]->setObjectName(Panel("Flag", i));
     flag_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     flag_[i]->setFrameShape(QFrame::NoFrame);
+    flag_[i]->setAcceptDrops(true);
+    flag_[i]->installEventFilter(this);
     SetFlagPicture(i, i);
 
     sana_[i] = new QLineEdit(client_);
@@ -159,10 +170,17 @@ void Form1::createControls() {
   // bring back another entry's explanation.
   selitysruutu_->setUndoRedoEnabled(false);
   selitysruutu_->installEventFilter(this);
+  // Every change the user makes counts, not only typed keys: a paste or cut
+  // from the box's menu, a middle-click paste, a drop.
+  connect(selitysruutu_->document(), &QTextDocument::contentsChange, this,
+          [this](int, int removed, int added) {
+            if (!settingExplanation_ && (removed != 0 || added != 0)) MarkExplanationChanged(0);
+          });
   PlaceTwips(selitysruutu_, 360, 4580, kExplanationWidth, kExplanationHeight);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
+  connect(timer1_, &QTimer::timeout, this, [this] { onTimer1Tick(); });
   qtimer_ = new QTimer(this);
   qtimer_->setObjectName(QStringLiteral("Qtimer"));
   qtimer_->setInterval(500);
@@ -191,8 +209,10 @@ void Form1::createMenu() {
 
   QMenu* muokkaa = submenu(bar, "Muokkaa", "&Edit...");
   bar->addMenu(muokkaa);
-  item(muokkaa, "Kopioi", "&Copy")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  item(muokkaa, "Liitä", "&Paste")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+  QAction* kopioi = item(muokkaa, "Kopioi", "&Copy");
+  kopioi->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  QAction* liita = item(muokkaa, "Liitä", "&Paste");
+  liita->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
   separator(muokkaa, "huu");
   QMenu* options = submenu(muokkaa, "options", "&Options...");
   muokkaa->addMenu(options);
@@ -217,6 +237,10 @@ void Form1::createMenu() {
   tietoja->setObjectName(QStringLiteral("Tietoja"));
 
   connect(listwords, &QAction::triggered, this, [this] { SetListLength(); });
+  connect(kopioi, &QAction::triggered, this, [this] { onKopioiClick(); });
+  connect(liita, &QAction::triggered, this, [this] { onLiitaClick(); });
+  connect(lang, &QAction::triggered, this, [this] { onLangClick(); });
+  connect(MenuItem("cyrfont"), &QAction::triggered, this, [this] { onCyrfontClick(); });
   connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
   connect(always, &QAction::triggered, this, [this, always](bool checked) {
     // The check mark follows the window's stacking, which SetWindowPos changes.
@@ -226,6 +250,19 @@ void Form1::createMenu() {
   });
   // Glance is switched on elsewhere; until then the item keeps its mark as it is.
   connect(activate, &QAction::triggered, this, [activate](bool checked) { activate->setChecked(!checked); });
+}
+
+void Form1::onTimer1Tick() {
+  // The About box's laughing smiley for 2 s, then the own icon for 60 s.
+  if (!state_.iconPhase) {
+    setWindowIcon(QIcon(LaughingSmileyPicture()));
+    state_.iconPhase = true;
+    timer1_->setInterval(kAboutIconMs);
+  } else {
+    setWindowIcon(QIcon(SmileyPicture()));
+    state_.iconPhase = false;
+    timer1_->setInterval(kOwnIconMs);
+  }
 }
 
 QAction* Form1::MenuItem(std::string_view name) const {
@@ -274,6 +311,62 @@ void Form1::ApplyMaximizedLayout() {
   PlaceTwips(selitysruutu_, 3120, 7320, kExplanationWidth, kExplanationHeight);
 }
 
+void Form1::ApplyCurrentLayout() {
+  const Qt::WindowStates s = windowState();
+  if (s & Qt::WindowMinimized) return;
+  if (s & Qt::WindowMaximized)
+    ApplyMaximizedLayout();
+  else
+    ApplyNormalLayout();
+}
+
+bool Form1::ApplyCyrillicFont(int i, FontFailureMessage failure) {
+  if (i < 1 || i > app::kPanelCount) return false;
+  // A face the font database does not know fails at the first step, so the
+  // panel keeps everything it had.
+  if (!dialogs_.FontInstalled(state_.CyrFontName)) {
+    if (failure == FontFailureMessage::NoFont)
+      messages_.ShowMessage(text::ui::kNoFontBefore + state_.CyrFontName + text::ui::kNoFontAfter,
+                            text::ui::kNoFont, platform::MessageIcon::None);
+    else
+      messages_.ShowMessage(state_.CyrFontName + text::ui::kFontNotInstalled, text::ui::kFontCaption,
+                            platform::MessageIcon::None);
+    return false;
+  }
+  QFont f(QString::fromStdString(state_.CyrFontName));
+  f.setBold(true);
+  f.setPointSizeF(11);
+  lista_[i]->setFont(f);
+  sana_[i]->setFont(f);
+  SetPanelPage(i, text::CodePage::Cyrillic1251);
+  ApplyCurrentLayout();
+  return true;
+}
+
+void Form1::ApplyWesternFont(int i) {
+  if (i < 1 || i > app::kPanelCount) return;
+  sana_[i]->setFont(PanelFont());
+  lista_[i]->setFont(PanelFont());
+  SetPanelPage(i, text::CodePage::Western1252);
+  ApplyCurrentLayout();
+}
+
+void Form1::SetPanelPage(int i, text::CodePage page) {
+  const text::CodePage old = page_[i];
+  if (old == page) return;
+  page_[i] = page;
+  // The codes stay; only the characters they are shown as change.
+  const auto reshow = [old, page](const QString& s) {
+    return forms::ToWidgetText(forms::FromWidgetText(s, old), page);
+  };
+  sana_[i]->setText(reshow(sana_[i]->text()));
+  const bool wasFilling = filling_;
+  filling_ = true;
+  for (int r = 0; r < lista_[i]->count(); ++r)
+    lista_[i]->item(r)->setText(reshow(lista_[i]->item(r)->text()));
+  filling_ = wasFilling;
+}
+
 void Form1::OnMainWindowStateChange() {
   const Qt::WindowStates s = windowState();
   QAction* activate = MenuItem("Activate");
@@ -299,13 +392,13 @@ std::string Form1::FromWidgetText(const QString& text) {
 }
 
 std::string Form1::SanaCodes(int i) const {
-  return FromWidgetText(sana_[i]->text());
+  return forms::FromWidgetText(sana_[i]->text(), page_[i]);
 }
 
 void Form1::SetSanaCodes(int i, std::string_view codes) {
   // Setting the same text again would only lay it out again (and drop the
   // box's selection); lookups often leave "?" where "?" stood.
-  const QString t = ToWidgetText(codes);
+  const QString t = forms::ToWidgetText(codes, page_[i]);
   if (sana_[i]->text() != t) sana_[i]->setText(t);
 }
 
@@ -316,7 +409,9 @@ void Form1::SetExplanationText(const QString& t) {
   if (doc->toPlainText() == t) return;
   QTextCursor all(doc);
   all.select(QTextCursor::Document);
+  settingExplanation_ = true;
   all.insertText(t);
+  settingExplanation_ = false;
 }
 
 void Form1::ClearResultRows() {
@@ -350,7 +445,8 @@ void Form1::LookUpWord(int p) {
   sort_.reserve(result.rows.size());
   idList_.reserve(result.rows.size());
   for (lookup::ResultRow& row : result.rows) {
-    for (int i = 0; i < app::kPanelCount; ++i) panelRows[i].append(ToWidgetText(row.panels[i]));
+    for (int i = 0; i < app::kPanelCount; ++i)
+      panelRows[i].append(forms::ToWidgetText(row.panels[i], page_[i + 1]));
     sort_.push_back(std::move(row.sortText));
     idList_.push_back(row.id);
   }
@@ -383,8 +479,8 @@ void Form1::SelectRow(int p) {
 void Form1::PickRow(int p) {
   const QListWidgetItem* selected = lista_[p]->currentItem();
   if (!selected) return;
-  SetSanaCodes(
-      p, lookup::PickRowWord(FromWidgetText(selected->text()), text::PageOfLanguage(state_.PanelLang[p])));
+  SetSanaCodes(p, lookup::PickRowWord(forms::FromWidgetText(selected->text(), page_[p]),
+                                      text::PageOfLanguage(state_.PanelLang[p])));
   LookUpWord(p);
 }
 
@@ -414,13 +510,7 @@ void Form1::SetExplanationsAvailable(bool available) {
 
 void Form1::ShowExplanation() {
   if (state_.CurrentEntryId == 0 || selitysruutu_->isHidden() || !state_.dbs.selitys) return;
-  data::Table& t = *state_.dbs.selitys;
-  std::string explanation;
-  if (t.SetIndex("numerohaku")) {
-    t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
-    if (!t.NoMatch()) explanation = t.Field("selitys");
-  }
-  SetExplanationText(ToWidgetText(explanation));
+  SetExplanationText(ToWidgetText(data::ReadExplanation(*state_.dbs.selitys, state_.CurrentEntryId)));
 }
 
 bool Form1::MarkExplanationChanged(int key) {
@@ -435,21 +525,9 @@ bool Form1::SaveExplanation() {
   if (!explanationChanged_) return true;
   if (saving_) return false;
   saving_ = true;
-  int rc = -1;
-  if (state_.dbs.selitys) {
-    data::Table& t = *state_.dbs.selitys;
-    if (t.SetIndex("numerohaku")) {
-      t.Seek(data::SeekOp::Equal, std::int64_t{state_.CurrentEntryId});
-      if (t.NoMatch()) {
-        t.AddNew();
-        t.SetField("numero", std::int64_t{state_.CurrentEntryId});
-      } else {
-        t.Edit();
-      }
-      t.SetField("selitys", FromWidgetText(selitysruutu_->toPlainText()));
-      rc = t.Update();
-    }
-  }
+  const int rc = state_.dbs.selitys ? data::WriteExplanation(*state_.dbs.selitys, state_.CurrentEntryId,
+                                                             FromWidgetText(selitysruutu_->toPlainText()))
+                                    : -1;
   if (rc == 0) {
     SetBase(selitysruutu_, kWhite);
     explanationChanged_ = false;
@@ -486,6 +564,49 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
+  for (int i = 1; i <= app::kPanelCount; ++i) {
+    if (watched != flag_[i]) continue;
+    // Only a flag of the language dialog counts: it gets the border while
+    // over the flag, and its drop sets the panel's language.
+    if (type == QEvent::DragEnter) {
+      auto* e = static_cast<QDragEnterEvent*>(event);
+      if (!Langsel::FlagDropLanguage(e->mimeData())) return false;
+      flag_[i]->setFrameShape(QFrame::Box);
+      flag_[i]->setLineWidth(1);
+      e->acceptProposedAction();
+      return true;
+    }
+    if (type == QEvent::DragMove) {
+      auto* e = static_cast<QDragMoveEvent*>(event);
+      if (!Langsel::FlagDropLanguage(e->mimeData())) return false;
+      e->acceptProposedAction();
+      return true;
+    }
+    if (type == QEvent::DragLeave) {
+      flag_[i]->setFrameShape(QFrame::NoFrame);
+      return true;
+    }
+    if (type == QEvent::Drop) {
+      auto* e = static_cast<QDropEvent*>(event);
+      const std::optional<int> language = Langsel::FlagDropLanguage(e->mimeData());
+      if (!language) return false;
+      e->acceptProposedAction();
+      DropFlag(i, *language, Langsel::FlagDropPicture(e->mimeData()));
+      return true;
+    }
+    return false;
+  }
+  if (watched == client_ && type == QEvent::MouseButtonPress) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    int buttons = 0;
+    if (e->button() == Qt::LeftButton) buttons = 1;
+    if (e->button() == Qt::RightButton) buttons = 2;
+    if (e->button() == Qt::MiddleButton) buttons = 4;
+    // Mouse positions on the window count from its top-left corner.
+    const QPoint at = e->globalPosition().toPoint() - platform::OuterGeometry(this).topLeft();
+    OnMainWindowRightButton(buttons, platform::PixelsToTwipsX(at.x()), platform::PixelsToTwipsY(at.y()));
+    return false;
+  }
   if (watched == selitysruutu_ && selitysruutu_) {
     if (type == QEvent::KeyPress) {
       bool swallow = false;
@@ -513,6 +634,81 @@ void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
     default:
       break;
   }
+}
+
+void Form1::onKopioiClick() {
+  const int p = state_.ActivePanel;
+  clipboard_.Clear();
+  clipboard_.SetText(text::CodesToUtf8(SanaCodes(p), page_[p]));
+}
+
+void Form1::onLiitaClick() {
+  const int p = state_.ActivePanel;
+  const std::string pasted = clipboard_.HasText() ? clipboard_.Text() : std::string();
+  const std::string codes = text::Utf8ToCodes(pasted, page_[p]);
+  // Shorter than 40 characters, counted as the box counts them.
+  if (codes.empty() || codes.size() >= 40) return;
+  SetSanaCodes(p, codes);
+  LookUpWord(p);
+}
+
+void Form1::MakeNormalWhileDialogOpen() {
+  // The tick stays; the dialog puts the window on top again when it goes.
+  if (MenuItem("always")->isChecked())
+    platform::SetWindowPos(this, platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+}
+
+void Form1::onLangClick() {
+  QWidget* dialog = languageDialog_ ? languageDialog_() : nullptr;
+  if (!dialog) return;
+  ShowAt(Langsel::kWidth / 2, Langsel::kHeight);
+}
+
+void Form1::ShowAt(int x, int y) {
+  QWidget* dialog = languageDialog_ ? languageDialog_() : nullptr;
+  if (!dialog) return;
+  MakeNormalWhileDialogOpen();
+  const QRect main = platform::OuterGeometry(this);
+  const int left = platform::PixelsToTwipsX(main.left()) + x - Langsel::kWidth / 2;
+  const int top = platform::PixelsToTwipsY(main.top()) + y - Langsel::kHeight / 2;
+  // Not kept inside the screen.
+  dialog->move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  dialog->setFocus();
+}
+
+void Form1::OnMainWindowRightButton(int buttons, int x, int y) {
+  if (buttons & 2) ShowAt(x, y);
+}
+
+void Form1::onCyrfontClick() {
+  QWidget* dialog = cyrFontDialog_ ? cyrFontDialog_() : nullptr;
+  if (!dialog) return;
+  MakeNormalWhileDialogOpen();
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+void Form1::DropFlag(int i, int language, const QPixmap& picture) {
+  if (i < 1 || i > app::kPanelCount || language < 1 || language > 6) return;
+  flag_[i]->setPixmap(picture.isNull() ? FlagPicture(language) : picture);
+  flag_[i]->setFrameShape(QFrame::NoFrame);
+  state_.PanelLang[i] = static_cast<std::int16_t>(language);
+  // The fonts first: a list's height follows its font. A face that cannot be
+  // set skips only the font; sizes, focus and the lookup follow.
+  if (language == 6) {
+    if (!ApplyCyrillicFont(i, FontFailureMessage::FlagDrop)) ApplyCurrentLayout();
+  } else {
+    ApplyWesternFont(i);
+  }
+  sana_[state_.ActivePanel]->setFocus();
+  // Only once a lookup (of the window or of the quick translation) has
+  // chosen an index on the dictionary.
+  if (state_.dbs.kaikki && !state_.dbs.kaikki->IndexName().empty()) LookUpWord(state_.ActivePanel);
 }
 
 void Form1::onSanaGotFocus(int i) {

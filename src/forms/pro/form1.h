@@ -11,8 +11,10 @@
 #pragma once
 
 #include "app/state.h"
+#include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
+#include "text/codepage.h"
 
 #include <QMainWindow>
 
@@ -42,13 +44,16 @@ inline constexpr int kDesignHeight = 7575;
 inline constexpr int kStartWidth = 7740;
 inline constexpr int kHeightWithExplanations = 5976;
 inline constexpr int kHeightWithoutExplanations = 5208;
+// The icon timer: the About icon this long, then the window's own icon.
+inline constexpr int kAboutIconMs = 2000;
+inline constexpr int kOwnIconMs = 60000;
 
 class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
   Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
-        QWidget* parent = nullptr);
+        platform::Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;
 
   // Controls, panel i = 1..4.
@@ -67,6 +72,23 @@ class Form1 : public QMainWindow {
 
   // Gives panel i the flag picture of language (1..6).
   void SetFlagPicture(int i, int language);
+
+  // The code page through which Sana(i) and Lista(i) show and take their
+  // codes: 1251 once the Cyrillic face is applied, 1252 otherwise.
+  text::CodePage PanelPage(int i) const { return page_[i]; }
+  // Which message a face that is not installed gives.
+  enum class FontFailureMessage {
+    NoFont,    // "No font!": the Cyrillic font dialog and the start-up
+    FlagDrop,  // "Font": a Russian flag dropped on the panel
+  };
+  // Sana(i) and Lista(i) in the face CyrFontName, bold, 11 pt, with the sizes
+  // of the current layout, showing their codes through 1251. When the face
+  // is not installed the message is shown and the panel keeps its fonts and
+  // code page; returns false.
+  bool ApplyCyrillicFont(int i, FontFailureMessage failure = FontFailureMessage::NoFont);
+  // Sana(i) and Lista(i) in "Ms Sans Serif", bold, 8.25 pt, through 1252,
+  // with the sizes of the current layout.
+  void ApplyWesternFont(int i);
   // The Swedish captions of the menu items.
   void SetMenuCaptions();
   void ApplyNormalLayout();
@@ -93,6 +115,20 @@ class Form1 : public QMainWindow {
   // Whether the explanation box takes part (the explanation database opened).
   void SetExplanationsAvailable(bool available);
 
+  // The language dialog and the Cyrillic font dialog, which the owner makes
+  // on first use; the window places, shows and hands its topmost state to them.
+  void SetLanguageDialog(std::function<QWidget*()> get) { languageDialog_ = std::move(get); }
+  void SetCyrFontDialog(std::function<QWidget*()> get) { cyrFontDialog_ = std::move(get); }
+  // Shows the language dialog centred on (x, y), twips from the window's
+  // top-left corner.
+  void ShowAt(int x, int y);
+  // A mouse button pressed on the window's background: buttons as the bits
+  // 1 left, 2 right, 4 middle; x and y in twips from the window's corner.
+  void OnMainWindowRightButton(int buttons, int x, int y);
+  // A flag of the language dialog dropped on Flag(i): its picture and
+  // language number (1..6).
+  void DropFlag(int i, int language, const QPixmap& picture);
+
   // Called when the window is closed through its frame, after a pending
   // explanation is saved (the owner writes the settings and ends the run).
   void SetFrameCloseHandler(std::function<void()> handler) { onFrameClose_ = std::move(handler); }
@@ -115,7 +151,6 @@ class Form1 : public QMainWindow {
   void createMenu();
   void PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int listaTop, int flagLeft, int flagTop,
                   int width, int listHeight);
-  void SetListaText(int i, int row, const std::string& codes);
   std::string SanaCodes(int i) const;
   void SetSanaCodes(int i, std::string_view codes);
   void SetExplanationText(const QString& text);
@@ -128,13 +163,26 @@ class Form1 : public QMainWindow {
   void onSelitysruutuKeyPress(QKeyEvent* event, bool& swallow);
   void onSelitysruutuLostFocus(QFocusEvent* event);
   void onSuljeClick();
+  void onKopioiClick();
+  void onLiitaClick();
+  void onLangClick();
+  void onCyrfontClick();
+  void MakeNormalWhileDialogOpen();
+  void onTimer1Tick();
   void onActivated();
 
   app::State& state_;
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
+  platform::Clipboard& clipboard_;
+
+  // Re-shows the texts of panel i through page, keeping their codes.
+  void SetPanelPage(int i, text::CodePage page);
+  // The sizes of the current layout; nothing while minimized.
+  void ApplyCurrentLayout();
 
   std::array<QLabel*, app::kPanelCount + 1> flag_{};
+  std::array<text::CodePage, app::kPanelCount + 1> page_{};
   std::array<QLineEdit*, app::kPanelCount + 1> sana_{};
   std::array<QListWidget*, app::kPanelCount + 1> lista_{};
   QWidget* client_ = nullptr;
@@ -146,6 +194,8 @@ class Form1 : public QMainWindow {
 
   bool explanationChanged_ = false;
   bool saving_ = false;
+  // True while the program itself puts a text into the explanation box.
+  bool settingExplanation_ = false;
   // True while the lookup empties and fills the lists: no row is selected then.
   bool filling_ = false;
   // A press on a list's rows that has not changed its selection yet.
@@ -154,6 +204,8 @@ class Form1 : public QMainWindow {
   // (a dialog, a message box) rather than to another program.
   bool leftForOwnWindow_ = true;
 
+  std::function<QWidget*()> languageDialog_;
+  std::function<QWidget*()> cyrFontDialog_;
   std::function<void()> onFrameClose_;
   std::function<void()> onExit_;
 };

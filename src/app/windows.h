@@ -1,0 +1,56 @@
+// The owner of the program's windows. It creates each window once (the main
+// window and the About box at construction, since the start-up sets them up;
+// the others on first use), keeps them for the whole run, and wires the calls
+// between them: no window creates another or knows another's class.
+#pragma once
+
+#include "app/state.h"
+#include "forms/crewlogo/crewlogo.h"
+#include "forms/cyr/cyr.h"
+#include "forms/cyrfont/cyrfontdlg.h"
+#include "forms/langsel/langsel.h"
+#include "forms/logo/logo.h"
+#include "forms/pro/form1.h"
+#include "platform/messages.h"
+#include "platform/qt/dialogs.h"
+
+#include <memory>
+
+namespace app {
+
+class Windows {
+ public:
+  Windows(State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+          platform::Clipboard& clipboard);
+  ~Windows();
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  forms::Form1& form1() { return *form1_; }
+  const forms::Form1& form1() const { return *form1_; }
+  forms::Logo& logo() { return *logo_; }
+  // Made on first use.
+  forms::CrewLogo& crewLogo();
+  forms::Cyr& cyr();
+  forms::Langsel& langsel();
+  forms::CyrFontDlg& cyrfontdlg();
+
+  // Gives the main window the focus and shows it, as the secondary windows
+  // do when they close.
+  void FocusMainWindow();
+
+ private:
+  State& state_;
+  platform::Messages& messages_;
+  platform::Dialogs& dialogs_;
+  platform::Clipboard& clipboard_;
+  // The main window first: the secondary windows are destroyed before it.
+  std::unique_ptr<forms::Form1> form1_;
+  std::unique_ptr<forms::Logo> logo_;
+  std::unique_ptr<forms::CrewLogo> crewLogo_;
+  std::unique_ptr<forms::Cyr> cyr_;
+  std::unique_ptr<forms::Langsel> langsel_;
+  std::unique_ptr<forms::CyrFontDlg> cyrfontdlg_;
+};
+
+}  // namespace app

@@ -1,0 +1,22 @@
+// The explanation of an entry in SELITYs.MDB: table selitys, the entry
+// number in numero (index numerohaku), the text in selitys.
+#pragma once
+
+#include "data/database.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace data {
+
+// The explanation of entry id as 8-bit codes; empty when it has none or the
+// table is unavailable.
+std::string ReadExplanation(Table& selitys, std::int32_t id);
+
+// Stores text as the explanation of entry id: its row is edited, or one is
+// added. 0 when it is durable, else the engine's error code (the file is then
+// as it was).
+int WriteExplanation(Table& selitys, std::int32_t id, std::string_view text);
+
+}  // namespace data

@@ -1,0 +1,133 @@
+// Glance: the switch, the clipboard watcher that translates a copied word
+// and types the translation back into the program it came from, and the
+// pick and cancel of the quick result pop-up, without any widget.
+//
+// The watcher works against the desktop, the clipboard and a Host: the
+// windows it needs (the timer Qtimer, the menu item Activate, the main
+// window's caption and state, the Yes/No question, the pop-up) are the
+// host's, which the main window's owner implements.
+//
+// Text inside is the program's 8-bit codes: the copied word in the code page
+// of qtSource, translations in the code page of qtDest (text::PageOfLanguage).
+// The clipboard and the typed keystrokes are UTF-8.
+//
+// Invariant: nothing is typed except on the one path where the copied word
+// has exactly one fitting translation, and on a pick the user made.
+#pragma once
+
+#include "data/dictionary.h"
+#include "platform/clipboard.h"
+#include "platform/desktop.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glance {
+
+// The program's own texts of Glance (UTF-8).
+inline constexpr const char* kAskActivate = "Aktivera Glance?";
+inline constexpr const char* kCaptionActive = "Translator   [Glance active]";
+inline constexpr const char* kCaptionOff = "Polyglotta Pro";
+
+inline constexpr int kTimerIntervalMs = 500;  // Qtimer
+inline constexpr std::size_t kMaxCopiedLength = 30;
+inline constexpr int kMaxOwnRows = 5;
+inline constexpr int kMaxRows = 10;
+
+// Kept between ticks; every tick that gets past the text checks sets all five.
+struct GlanceState {
+  platform::WindowHandle qtActiveWnd = 0;  // active when the word was taken
+  platform::WindowHandle qtFocusWnd = 0;   // had the keyboard focus then; 0 for none
+  std::string qtPrefix;                    // separators cut from the front, in their order
+  std::string qtSuffix;                    // separators cut from the end, in their order
+  bool qtCapital = false;                  // the cut word began with a capital
+};
+
+// The pop-up's two lists: slang in the program's word order of the source's
+// code page (equal words in the order they were read, own words first), the
+// translation of slang[p] at dlang[p]. Rows as stored, marks included.
+struct Candidates {
+  std::vector<std::string> slang;
+  std::vector<std::string> dlang;
+  int source = 0;  // the languages the rows are in (1..6)
+  int dest = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // The check mark of the menu item Activate: Glance is on.
+  virtual bool Activated() const = 0;
+  virtual void SetActivated(bool ticked) = 0;
+  // Starts or stops Qtimer, whose ticks call Watcher::Tick. A start waits a
+  // whole interval before the first tick.
+  virtual void SetTimerEnabled(bool enabled) = 0;
+  virtual void SetMainCaption(const std::string& utf8) = 0;
+  virtual void MinimizeMainWindow() = 0;
+  // A Yes/No message box titled "Polyglotta"; true for Yes.
+  virtual bool AskYesNo(const std::string& utf8) = 0;
+  // Replaces the rows of the pop-up's lists (it may be hidden).
+  virtual void SetPopupLists(const Candidates& lists) = 0;
+  // Makes the pop-up topmost, shows it without blocking and gives it the focus.
+  virtual void ShowPopup() = 0;
+};
+
+// How a tick ended.
+enum class TickOutcome {
+  NoText,     // the clipboard holds no plain text
+  Ignored,    // empty, too long, an inner blank, or a character of no code in the source's table
+  Digit,      // begins with a digit: watching goes on
+  Typed,      // one fitting translation, typed
+  PopupShown  // candidates listed; the pop-up waits for a pick or cancel
+};
+
+// The run's data the watcher reads at every tick. It keeps references, so
+// the tables opened after it was made and a pair chosen later count.
+struct Sources {
+  data::Dictionaries& dbs;
+  const std::int16_t& qtSource;
+  const std::int16_t& qtDest;
+};
+
+class Watcher {
+ public:
+  Watcher(Host& host, platform::Desktop& desktop, platform::Clipboard& clipboard, Sources sources);
+
+  // The command Activate: switches Glance on (after asking) or off.
+  void Switch();
+  // One tick of Qtimer.
+  TickOutcome Tick();
+  // The user picked row (of dlang) in the pop-up, which has already made
+  // itself a normal window again and hidden itself: the translation goes
+  // into the window the word was taken from, between the cut separators.
+  void Pick(std::size_t row);
+  // The pop-up's Cancel, after it hid itself.
+  void Cancel();
+  // Starts the timer again, but only while Activate is ticked: Glance that
+  // was switched off while the pop-up waited stays off.
+  void Resume();
+
+  const GlanceState& state() const { return state_; }
+  const Candidates& lists() const { return lists_; }
+
+  // What typing translation (a row of dlang, in dest's code page) sends for
+  // a word whose capital flag is capital: without its entry marks, in its
+  // stored case, the first letter upper-cased for a capital; UTF-8.
+  static std::string TypedTranslation(const std::string& translation, bool capital, int dest);
+
+ private:
+  void Collect(const std::string& word, int source, int dest);
+  bool Unambiguous(const std::string& word, int source) const;
+  void Type(const std::string& translation, int dest);
+
+  Host& host_;
+  platform::Desktop& desktop_;
+  platform::Clipboard& clipboard_;
+  Sources sources_;
+  GlanceState state_;
+  Candidates lists_;
+};
+
+}  // namespace glance

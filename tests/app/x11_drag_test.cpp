@@ -1,0 +1,85 @@
+// A flag dragged with the mouse from the language dialog onto the main
+// window's panel 3, on a real X server with openbox, driven by xdotool.
+#include "app/windows.h"
+#include "forms/pictures.h"
+#include "platform/fake_clipboard.h"
+#include "platform/qt/recording_dialogs.h"
+#include "platform/recording_messages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "support/dictionary_files.h"
+#include "support/x11_session.h"
+
+namespace {
+
+TEST(MainWindowX11, AFlagDraggedFromTheLanguageDialogOntoPanelThreeChangesItsLanguage) {
+  SKIP_WITHOUT_X11();
+  if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+  fixture::TempCurrentDir dir;
+  fixture::MakeDictionary(dir.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus n", "maja", "-"}}}, {});
+  app::State state;
+  platform::RecordingMessages messages;
+  platform::RecordingDialogs dialogs;
+  platform::FakeClipboard clipboard;
+  ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
+  app::Windows windows(state, messages, dialogs, clipboard);
+  forms::Form1& form = windows.form1();
+  form.move(300, 250);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Sana(1)->setText("talo");
+  form.LookUpWord(1);
+
+  form.MenuItem("lang")->trigger();
+  forms::Langsel& dialog = windows.langsel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }));
+  QTest::qWait(300);
+  const QPoint from = dialog.selflag(3)->mapToGlobal(QPoint(20, 14));  // the German flag
+  const QPoint to = form.Flag(3)->mapToGlobal(form.Flag(3)->rect().center());
+  auto n = [](int v) { return QString::number(v); };
+  QProcess xdotool;
+  xdotool.start("xdotool", {"mousemove",
+                            n(from.x()),
+                            n(from.y()),
+                            "sleep",
+                            "0.3",
+                            "mousedown",
+                            "1",
+                            "sleep",
+                            "0.3",
+                            "mousemove",
+                            n(from.x() + 20),
+                            n(from.y() + 20),
+                            "sleep",
+                            "0.2",
+                            "mousemove",
+                            n(to.x()),
+                            n(to.y()),
+                            "sleep",
+                            "0.3",
+                            "mousemove",
+                            n(to.x() + 2),
+                            n(to.y() + 2),
+                            "sleep",
+                            "0.3",
+                            "mouseup",
+                            "1"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state.PanelLang[3] == 4; }, 10000)) << "no drop arrived";
+  xdotool.waitForFinished(5000);
+  EXPECT_EQ(form.Flag(3)->pixmap().toImage(), forms::FlagPicture(4).toImage());
+  EXPECT_EQ(form.Flag(3)->frameShape(), QFrame::NoFrame);
+  EXPECT_FALSE(dialog.isVisible());
+  // Looked up again: panel 3 now shows the German word.
+  EXPECT_EQ(form.Sana(3)->text(), "Haus n");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// A Host made of real Qt parts, for the X11 test and the benchmark: Qtimer
+// is a QTimer that ticks the watcher, the pop-up a real QlistForm wired to
+// the watcher's pick and cancel. The main window's part (caption, state,
+// the question) is only recorded. Also the small dictionary both use.
+#pragma once
+
+#include "data/collation.h"
+#include "forms/qlistfor/qlistform.h"
+#include "glance/watcher.h"
+#include "lookup/fake_table.h"
+#include "text/codepage.h"
+#include "text/wordtext.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glance::testing {
+
+class QtHost : public Host {
+ public:
+  QtHost(forms::QlistForm& popup, int intervalMs) : popup_(popup) { timer.setInterval(intervalMs); }
+
+  // Connects the timer and the pop-up to the watcher; call once.
+  void Attach(Watcher& watcher) {
+    QObject::connect(&timer, &QTimer::timeout, [this, &watcher] {
+      const TickOutcome outcome = watcher.Tick();
+      if (onTick) onTick(outcome);
+    });
+    popup_.SetPickHandler([&watcher](int row) { watcher.Pick(static_cast<std::size_t>(row)); });
+    popup_.SetCancelHandler([&watcher] { watcher.Cancel(); });
+  }
+
+  bool Activated() const override { return activated; }
+  void SetActivated(bool ticked) override { activated = ticked; }
+  void SetTimerEnabled(bool enabled) override {
+    if (enabled)
+      timer.start();
+    else
+      timer.stop();
+  }
+  void SetMainCaption(const std::string& utf8) override { caption = utf8; }
+  void MinimizeMainWindow() override {}
+  bool AskYesNo(const std::string&) override { return true; }
+  void SetPopupLists(const Candidates& lists) override { popup_.SetLists(lists.slang, lists.dlang); }
+  void ShowPopup() override { popup_.ShowPopup(); }
+
+  QTimer timer;
+  bool activated = true;
+  std::string caption;
+  // Called after every tick with its outcome.
+  std::function<void(TickOutcome)> onTick;
+
+ private:
+  forms::QlistForm& popup_;
+};
+
+// A few words of the six languages: kaikki in stored form, one own word.
+inline void FillDictionary(data::Dictionaries& dbs) {
+  using lookup::testing::FakeRow;
+  using lookup::testing::FakeTable;
+  const auto ru = [](std::string_view utf8) { return text::Utf8ToCodes(utf8, text::CodePage::Cyrillic1251); };
+  std::vector<FakeRow> rows = {
+      {1, {"talo", "house", "hus", "Haus n", "maja", ru("дом")}},
+      {2, {"kuusi 1", "six", "sex", "sechs", "kuus", ru("шесть")}},
+      {3, {"kuusi 2", "spruce", "gran", "Fichte f", "kuusk", ru("ель")}},
+      {4, {"talvi", "winter", "vinter", "Winter m", "talv", ru("зима")}},
+  };
+  for (FakeRow& row : rows)
+    for (std::string& w : row.words) w = text::EncodeWord(w);
+  dbs.kaikki = std::make_unique<FakeTable>(std::move(rows), data::WordForm::Stored);
+  dbs.omat = std::make_unique<FakeTable>(std::vector<FakeRow>{
+      {1001, {"talonpoika", "peasant", "bonde", "Bauer m", "talupoeg", ru("крестьянин")}}});
+}
+
+}  // namespace glance::testing
