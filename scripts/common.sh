@@ -15,6 +15,10 @@ PACKAGES=(
   dict-freedict-fin-eng dict-freedict-fin-swe dict-freedict-fin-deu
   dict-freedict-swe-fin dict-freedict-deu-fin dict-freedict-swe-deu
   dict-freedict-deu-swe dict-freedict-deu-rus dict-freedict-swe-rus
+  dict-freedict-eng-fin
+  dict-freedict-fin-pol dict-freedict-pol-rus dict-freedict-fin-fra dict-freedict-fra-rus
+  dict-freedict-fin-ita dict-freedict-ita-rus dict-freedict-fin-nld dict-freedict-nld-rus
+  wordnet-base liblzma-dev
 )
 
 as_root() {

@@ -3,7 +3,12 @@
 #include "text/codepage.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <bit>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,6 +17,19 @@ namespace {
 
 std::string Key(const std::string& word, const std::string& pos) {
   return word + '\t' + pos;
+}
+
+// Key as a 64-bit hash, for the index of every row (peak memory).
+std::uint64_t KeyHash(const std::string& word, const std::string& pos) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&](unsigned char c) {
+    h ^= c;
+    h *= 1099511628211ull;
+  };
+  for (unsigned char c : word) add(c);
+  add('\t');
+  for (unsigned char c : pos) add(c);
+  return h;
 }
 
 bool PosAgrees(const std::string& a, const std::string& b) {
@@ -66,34 +84,70 @@ double Overlap(const std::string& a, const std::string& b) {
 
 class Aligner {
  public:
-  explicit Aligner(const Sources& s) : s_(s) {
+  explicit Aligner(Sources s) : s_(std::move(s)) {
     // Words of a language: the headwords of its own dictionaries and the
     // translations into it from the Swedish-German pair.
-    for (const auto* d : {&s.swe_fin, &s.swe_deu, &s.swe_rus})
+    for (const auto* d : {&s_.swe_fin, &s_.swe_deu, &s_.swe_rus})
       for (const DictEntry& e : *d) lexicon_[kSv].insert(e.headword);
-    for (const auto* d : {&s.deu_fin, &s.deu_swe, &s.deu_rus})
+    for (const auto* d : {&s_.deu_fin, &s_.deu_swe, &s_.deu_rus})
       for (const DictEntry& e : *d) lexicon_[kDe].insert(e.headword);
-    for (const auto& [dict, lang] : {std::pair{&s.deu_swe, kSv}, std::pair{&s.swe_deu, kDe}})
+    for (const auto& [dict, lang] : {std::pair{&s_.deu_swe, kSv}, std::pair{&s_.swe_deu, kDe}})
       for (const DictEntry& e : *dict)
         for (const Sense& sense : e.senses)
           for (const std::string& t : sense.translations) lexicon_[lang].insert(t);
   }
 
-  std::vector<Row> Run() {
+  // Each source is let go after its last step (peak memory).
+  Rows Run() {
     Spine();
+    Release(s_.fin_eng);
+    AddEnglishFinnish();
+    Release(s_.eng_fin);
     AddLanguage(s_.fin_swe, kSv);
     AddLanguage(s_.fin_deu, kDe);
+    Release(s_.fin_swe);
+    Release(s_.fin_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    AddReverseHeadwords(s_.swe_fin, kSv);
+    AddReverseHeadwords(s_.deu_fin, kDe);
+    FillFromReverse(s_.deu_fin, kDe, kSv, s_.deu_swe, s_.swe_deu);
+    FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
+    IndexWordnet();
+    AddEstonian();
     AddRussian();
+    s_.pivots = {};
+    Release(s_.swe_fin);
+    Release(s_.deu_fin);
+    AddFurtherTranslations();
+    AddPairWords(s_.swe_deu, kSv, kDe);
+    Release(s_.swe_deu);
+    AddPairWords(s_.deu_swe, kDe, kSv);
+    Release(s_.deu_swe);
+    AddPairWords(s_.deu_rus, kDe, kRu);
+    Release(s_.deu_rus);
+    AddPairWords(s_.swe_rus, kSv, kRu);
+    Release(s_.swe_rus);
+    AddWordnetRussian();
+    synsets_by_finnish_ = {};
+    s_.wordnet = {};
     AddCldr();
     return std::move(rows_);
   }
 
  private:
+  // Frees a source and hands the freed pages back to the system, so that they
+  // do not count towards the peak while the rows grow.
+  static void Release(std::vector<DictEntry>& d) {
+    std::vector<DictEntry>().swap(d);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+  }
+
   std::size_t NewRow(Row r) {
-    by_key_[Key(r.word[kFi], r.pos)].push_back(rows_.size());
+    by_key_[KeyHash(r.word[kFi], r.pos)].push_back(static_cast<std::uint32_t>(rows_.size()));
     rows_.push_back(std::move(r));
     return rows_.size() - 1;
   }
@@ -110,6 +164,257 @@ class Aligner {
         NewRow(std::move(r));
       }
     }
+  }
+
+  // English-Finnish: a Finnish word (of one or two words) that no row has yet
+  // becomes a row with the English headword that gives it first (by its place
+  // among the sense's translations, then by the sense's number: "open" gives
+  // "auki" before "broke" does), the others its further translations; an
+  // English headword that no row has yet becomes a row with the first
+  // translation of its first sense.
+  void AddEnglishFinnish() {
+    // Views into the rows (a deque: they stay put) and the source: peak memory.
+    std::unordered_set<std::string_view> finnish, english;
+    for (const Row& r : rows_) {
+      finnish.insert(r.word[kFi]);
+      english.insert(r.word[kEn]);
+    }
+    auto usable = [](const DictEntry& e) {
+      return e.pos != "suffix" && e.pos != "affix" && e.pos != "prefix" && FitsColumn(e.headword, kEn) &&
+             e.headword.find(',') == std::string::npos;  // a saying the source split at its comma
+    };
+    auto usable_finnish = [](const std::string& t) {
+      return FitsColumn(t, kFi) && std::count(t.begin(), t.end(), ' ') <= 1;
+    };
+    // Every (Finnish word, giver) pair, then grouped by word, best giver first.
+    struct Giver {
+      std::string_view finnish;
+      std::size_t score;
+      std::size_t seq;  // the order in which the words first come
+      const DictEntry* entry;
+    };
+    std::vector<Giver> givers;
+    for (const DictEntry& e : s_.eng_fin) {
+      if (!usable(e)) continue;
+      for (std::size_t si = 0; si < e.senses.size(); ++si)
+        for (std::size_t ti = 0; ti < e.senses[si].translations.size(); ++ti) {
+          const std::string& t = e.senses[si].translations[ti];
+          // Two-word translations of later senses are mostly glosses, not words.
+          if (usable_finnish(t) && !finnish.count(t) && (si == 0 || t.find(' ') == std::string::npos))
+            givers.push_back({t, ti * 4 + si, givers.size(), &e});
+        }
+    }
+    std::sort(givers.begin(), givers.end(), [](const Giver& a, const Giver& b) {
+      return a.finnish != b.finnish ? a.finnish < b.finnish
+             : a.score != b.score   ? a.score < b.score
+                                    : a.seq < b.seq;
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> groups;  // first seq, start in givers
+    for (std::size_t i = 0; i < givers.size();) {
+      std::size_t j = i, first = givers[i].seq;
+      for (; j < givers.size() && givers[j].finnish == givers[i].finnish; ++j)
+        first = std::min(first, givers[j].seq);
+      groups.emplace_back(first, i);
+      i = j;
+    }
+    std::sort(groups.begin(), groups.end());
+    for (const auto& [first, start] : groups) {
+      Row r;
+      r.word[kFi] = std::string(givers[start].finnish);
+      r.word[kEn] = givers[start].entry->headword;
+      r.pos = givers[start].entry->pos;
+      for (std::size_t i = start + 1;
+           i < givers.size() && givers[i].finnish == givers[start].finnish && r.more[kEn].size() < 6; ++i)
+        if (givers[i].entry->headword != r.word[kEn] &&
+            std::find(r.more[kEn].begin(), r.more[kEn].end(), givers[i].entry->headword) == r.more[kEn].end())
+          r.more[kEn].push_back(givers[i].entry->headword);
+      english.insert(givers[start].entry->headword);
+      NewRow(std::move(r));
+    }
+    givers = {};
+    for (const DictEntry& e : s_.eng_fin) {
+      if (english.count(e.headword) || !usable(e) || e.senses.empty()) continue;
+      for (const std::string& t : e.senses.front().translations) {
+        if (!usable_finnish(t)) continue;
+        Row r;
+        r.word[kFi] = t;
+        r.word[kEn] = e.headword;
+        r.pos = e.pos;
+        NewRow(std::move(r));
+        english.insert(e.headword);
+        break;
+      }
+    }
+  }
+
+  // A headword of the Swedish- or German-Finnish dictionary that no row has in
+  // its column becomes a row with the first Finnish translation of its first
+  // sense ("inte" is "ei", which the Finnish dictionaries give as a verb).
+  void AddReverseHeadwords(const std::vector<DictEntry>& reverse, std::size_t lang) {
+    std::unordered_set<std::string> present;
+    for (const Row& r : rows_) present.insert(r.word[lang]);
+    for (const DictEntry& e : reverse) {
+      if (e.pos == "affix" || e.pos == "suffix" || e.pos == "prefix" || e.senses.empty() ||
+          !FitsColumn(e.headword, lang) || present.count(e.headword))
+        continue;
+      for (const std::string& t : e.senses.front().translations) {
+        if (!FitsColumn(t, kFi) || std::count(t.begin(), t.end(), ' ') > 1) continue;
+        Row r;
+        r.word[kFi] = t;
+        r.word[lang] = e.headword;
+        r.pos = e.pos;
+        NewRow(std::move(r));
+        present.insert(e.headword);
+        break;
+      }
+    }
+  }
+
+  // A further translation of a row that no row has in its column becomes a row
+  // of its own: the same sense, with that word in the column ("usea" is
+  // "flera, åtskilliga, många"; only "flera" was findable).
+  void AddFurtherTranslations() {
+    std::array<std::unordered_set<std::string>, kLangs> present;
+    for (const Row& r : rows_)
+      for (std::size_t l = 0; l < kLangs; ++l) present[l].insert(r.word[l]);
+    const std::size_t n = rows_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t l : {kEn, kSv, kDe})
+        for (std::size_t k = 0; k < rows_[i].more[l].size(); ++k) {
+          const std::string t = rows_[i].more[l][k];
+          if (!present[l].insert(t).second) continue;
+          Row r = rows_[i];
+          r.word[l] = t;
+          r.more = {};
+          NewRow(std::move(r));
+        }
+  }
+
+  // Translations into column b of an a-b dictionary that no row has: the row
+  // of the headword with b filled in, when the headword has one row and the
+  // entry one sense; otherwise a row of the two words alone.
+  void AddPairWords(const std::vector<DictEntry>& dict, std::size_t a, std::size_t b) {
+    std::unordered_set<std::string> present;
+    std::unordered_map<std::string, std::vector<std::size_t>> rows_of;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      present.insert(rows_[i].word[b]);
+      if (!rows_[i].word[a].empty()) rows_of[rows_[i].word[a]].push_back(i);
+    }
+    // Senses per headword over all its entries ("Vogel" the bird and the surname).
+    std::unordered_map<std::string_view, std::size_t> senses;
+    for (const DictEntry& e : dict) senses[e.headword] += e.senses.size();
+    for (const DictEntry& e : dict) {
+      if (e.pos == "affix" || e.pos == "suffix" || e.pos == "prefix" || !FitsColumn(e.headword, a)) continue;
+      for (const Sense& sense : e.senses) {
+        std::string t;
+        for (const std::string& w : Words(sense.translations, b))
+          if (FitsColumn(w, b)) {
+            t = w;
+            break;
+          }
+        if (t.empty() || !present.insert(t).second) continue;
+        auto it = rows_of.find(e.headword);
+        // The headword's row must be of the entry's part of speech ("ragga" the
+        // verb is no music).
+        if (it != rows_of.end() && it->second.size() == 1 && !PosAgrees(rows_[it->second.front()].pos, e.pos))
+          it = rows_of.end();
+        Row r;
+        if (it != rows_of.end() && it->second.size() == 1 && senses[e.headword] == 1 &&
+            rows_[it->second.front()].word[b].empty()) {
+          rows_[it->second.front()].word[b] = t;
+          continue;
+        }
+        if (it != rows_of.end() && it->second.size() == 1 && senses[e.headword] == 1) {
+          r = rows_[it->second.front()];
+          r.more = {};
+        } else {
+          r.word[a] = e.headword;
+          r.pos = e.pos;
+        }
+        r.word[b] = t;
+        NewRow(std::move(r));
+      }
+    }
+  }
+
+  // A Russian lemma of a synset with a Finnish one that no row has becomes a
+  // row of that synset, as the Estonian ones do.
+  void AddWordnetRussian() {
+    std::unordered_set<std::string> present;
+    for (const Row& r : rows_) present.insert(r.word[kRu]);
+    for (const auto& [name, syn] : s_.wordnet) {
+      const std::string fi = FirstFitting(syn.lemmas[kFi], kFi);
+      if (fi.empty()) continue;
+      for (const std::string& ru : syn.lemmas[kRu]) {
+        if (!FitsColumn(ru, kRu) || !present.insert(ru).second) continue;
+        Row r;
+        for (std::size_t l : {kFi, kEn, kSv, kDe, kEt}) r.word[l] = FirstFitting(syn.lemmas[l], l);
+        r.word[kRu] = ru;
+        r.pos = syn.pos;
+        NewRow(std::move(r));
+      }
+    }
+  }
+
+  void IndexWordnet() {
+    for (const auto& [name, synset] : s_.wordnet)
+      for (const std::string& f : synset.lemmas[kFi]) synsets_by_finnish_[f].push_back(&synset);
+  }
+
+  // The synset of the row's sense with lemmas in lang: one that holds the row's
+  // Finnish word and its English word (its Swedish or German one when either
+  // has no English); failing that, the only
+  // such synset of a Finnish word that has this one row.
+  const Synset* RowSynset(const Row& r, std::size_t lang, bool* confirmed = nullptr) {
+    if (confirmed != nullptr) *confirmed = false;
+    const auto it = synsets_by_finnish_.find(r.word[kFi]);
+    if (it == synsets_by_finnish_.end()) return nullptr;
+    const Synset* only = nullptr;
+    int with_lang = 0;
+    for (const Synset* syn : it->second) {
+      if (syn->lemmas[lang].empty() || !PosAgrees(r.pos, syn->pos)) continue;
+      ++with_lang;
+      only = syn;
+      auto holds = [&](std::size_t l) {
+        return std::find(syn->lemmas[l].begin(), syn->lemmas[l].end(), r.word[l]) != syn->lemmas[l].end();
+      };
+      // English, where both have it, decides: Swedish "låda" is both box and
+      // casserole, English tells them apart.
+      const bool english = !r.word[kEn].empty() && !syn->lemmas[kEn].empty();
+      if (english ? holds(kEn)
+                  : (!r.word[kSv].empty() && holds(kSv)) || (!r.word[kDe].empty() && holds(kDe))) {
+        if (confirmed != nullptr) *confirmed = true;
+        return syn;
+      }
+    }
+    return with_lang == 1 && RowsOfKey(r.word[kFi], r.pos) == 1 ? only : nullptr;
+  }
+
+  static std::string FirstFitting(const std::vector<std::string>& words, std::size_t lang) {
+    for (const std::string& w : words)
+      if (FitsColumn(w, lang)) return w;
+    return {};
+  }
+
+  // Estonian from the wordnets: rows whose synset is known take its first
+  // Estonian lemma; every Estonian lemma still without a row gets one of its
+  // own, with the first lemma of each other language of its synset.
+  void AddEstonian() {
+    std::unordered_set<std::string> placed;
+    for (Row& r : rows_) {
+      if (!r.word[kEt].empty() || r.word[kFi].empty()) continue;
+      if (const Synset* syn = RowSynset(r, kEt)) r.word[kEt] = FirstFitting(syn->lemmas[kEt], kEt);
+      if (!r.word[kEt].empty()) placed.insert(r.word[kEt]);
+    }
+    for (const auto& [name, syn] : s_.wordnet)
+      for (const std::string& et : syn.lemmas[kEt]) {
+        if (!FitsColumn(et, kEt) || !placed.insert(et).second) continue;
+        Row r;
+        for (std::size_t l : {kFi, kEn, kSv, kDe, kRu}) r.word[l] = FirstFitting(syn.lemmas[l], l);
+        r.word[kEt] = et;
+        r.pos = syn.pos;
+        NewRow(std::move(r));
+      }
   }
 
   struct Pending {
@@ -134,8 +439,8 @@ class Aligner {
         ++senses_per_key[Key(e.headword, e.pos)];
       }
     }
-    auto candidates = [&](const Pending& p) -> const std::vector<std::size_t>* {
-      const auto it = by_key_.find(Key(p.entry->headword, p.entry->pos));
+    auto candidates = [&](const Pending& p) -> const std::vector<std::uint32_t>* {
+      const auto it = by_key_.find(KeyHash(p.entry->headword, p.entry->pos));
       return it == by_key_.end() ? nullptr : &it->second;
     };
     // 1. The same Finnish definition.
@@ -255,14 +560,34 @@ class Aligner {
             break;
           }
       }
-      if (take == nullptr && words.size() == 1 && by_key_[Key(r.word[kFi], r.pos)].size() == 1)
-        take = words[0];
+      if (take == nullptr && words.size() == 1 && RowsOfKey(r.word[kFi], r.pos) == 1) take = words[0];
       if (take != nullptr) r.word[lang] = *take;
     }
   }
 
+  using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
+
+  // The pivot words that a Finnish-X dictionary gives for the row's sense: the
+  // senses with the row's definition, or every sense when the Finnish word has
+  // this one row of its part of speech.
+  std::vector<const std::string*> PivotWords(const Index& from_finnish, const Row& r) {
+    std::vector<const std::string*> out;
+    const auto it = from_finnish.find(r.word[kFi]);
+    if (it == from_finnish.end()) return out;
+    std::vector<const Sense*> senses, same_definition;
+    for (const DictEntry* e : it->second)
+      if (PosAgrees(r.pos, e->pos))
+        for (const Sense& s : e->senses) {
+          senses.push_back(&s);
+          if (!r.definition.empty() && s.definition == r.definition) same_definition.push_back(&s);
+        }
+    if (same_definition.empty() && RowsOfKey(r.word[kFi], r.pos) != 1) return out;
+    for (const Sense* s : same_definition.empty() ? senses : same_definition)
+      for (const std::string& t : s->translations) out.push_back(&t);
+    return out;
+  }
+
   void AddRussian() {
-    using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
     Index de_ru, sv_ru;
     for (const DictEntry& e : s_.deu_rus) de_ru[e.headword].push_back(&e);
     for (const DictEntry& e : s_.swe_rus) sv_ru[e.headword].push_back(&e);
@@ -297,6 +622,15 @@ class Aligner {
       return nullptr;
     };
 
+    struct PivotIndex {
+      Index from_finnish, to_russian;
+    };
+    std::vector<PivotIndex> pivots(s_.pivots.size());
+    for (std::size_t k = 0; k < s_.pivots.size(); ++k) {
+      for (const DictEntry& e : s_.pivots[k].from_finnish) pivots[k].from_finnish[e.headword].push_back(&e);
+      for (const DictEntry& e : s_.pivots[k].to_russian) pivots[k].to_russian[e.headword].push_back(&e);
+    }
+
     std::array<std::unordered_map<std::string, int>, kLangs> pivot_rows, pair_rows;
     for (const Row& r : rows_)
       for (std::size_t l : {kSv, kDe})
@@ -317,29 +651,48 @@ class Aligner {
       const Sense* sv_match = pair_rows[kSv][Key(r.word[kFi], r.word[kSv])] == 1
                                   ? by_definition(sv, sv_def, r.word[kSv], r.word[kFi])
                                   : nullptr;
+      // Votes: each Russian word with the sources that give it. A pivot whose
+      // sense is known by its definition takes part with that sense only
+      // (German "Bremse" and Swedish "broms" share the senses brake and horsefly).
+      std::vector<std::pair<std::string, unsigned>> votes;
+      auto vote = [&](const std::string& t, unsigned source) {
+        if (!FitsColumn(t, kRu)) return;
+        const auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& p) { return p.first == t; });
+        if (v == votes.end())
+          votes.emplace_back(t, 1u << source);
+        else
+          v->second |= 1u << source;
+      };
+      for (const Sense* s : de_match ? std::vector<const Sense*>{de_match} : de)
+        for (const std::string& t : s->translations) vote(t, 0);
+      for (const Sense* s : sv_match ? std::vector<const Sense*>{sv_match} : sv)
+        for (const std::string& t : s->translations) vote(t, 1);
+      for (std::size_t k = 0; k < pivots.size(); ++k)
+        for (const std::string* w : PivotWords(pivots[k].from_finnish, r))
+          if (const auto it = pivots[k].to_russian.find(*w); it != pivots[k].to_russian.end())
+            for (const DictEntry* e : it->second)
+              if (PosAgrees(r.pos, e->pos))
+                for (const Sense& s : e->senses)
+                  for (const std::string& t : s.translations) vote(t, static_cast<unsigned>(2 + k));
+      bool synset_confirmed = false;
+      const Synset* synset = RowSynset(r, kRu, &synset_confirmed);
+      if (synset != nullptr)
+        for (const std::string& t : synset->lemmas[kRu]) vote(t, 7);
+      // 1. The word the most independent sources agree on, at least two.
       std::string ru;
-      // 1. Both pivots give the same word; a pivot whose sense is known by its
-      // definition takes part with that sense only (German "Bremse" and Swedish
-      // "broms" share the senses brake and horsefly).
-      {
-        const auto de_senses = de_match ? std::vector<const Sense*>{de_match} : de;
-        const auto sv_senses = sv_match ? std::vector<const Sense*>{sv_match} : sv;
-        std::unordered_set<std::string> from_sv;
-        for (const Sense* s : sv_senses)
-          for (const std::string& t : s->translations) from_sv.insert(t);
-        for (const Sense* s : de_senses) {
-          for (const std::string& t : s->translations)
-            if (from_sv.count(t) && FitsColumn(t, kRu)) {
-              ru = t;
-              break;
-            }
-          if (!ru.empty()) break;
+      int best = 1;
+      for (const auto& [t, sources] : votes)
+        if (std::popcount(sources) > best) {
+          best = std::popcount(sources);
+          ru = t;
         }
-      }
-      // 2. The pivot's sense with the same definition.
-      if (ru.empty() && de_match) ru = PickWord(de_match->translations, kRu, nullptr);
-      if (ru.empty() && sv_match) ru = PickWord(sv_match->translations, kRu, nullptr);
-      // 3. A pivot word with a single sense, when the pivot word has this one
+      // 2. The first Russian lemma of the synset that holds the row's Finnish
+      // word and another of its words: the synset names the sense.
+      if (ru.empty() && synset_confirmed) ru = FirstFitting(synset->lemmas[kRu], kRu);
+      // 3. The sense with the same definition of a pivot word that has no other.
+      if (ru.empty() && de_match && de.size() == 1) ru = PickWord(de_match->translations, kRu, nullptr);
+      if (ru.empty() && sv_match && sv.size() == 1) ru = PickWord(sv_match->translations, kRu, nullptr);
+      // 4. A pivot word with a single sense, when the pivot word has this one
       // row of its part of speech: shared by several rows, it would be a guess.
       if (ru.empty() && de.size() == 1 && pivot_rows[kDe][Key(r.word[kDe], r.pos)] == 1)
         ru = PickWord(de[0]->translations, kRu, nullptr);
@@ -363,7 +716,6 @@ class Aligner {
           }
       if (match == nullptr) {
         Row r;
-        r.kind = c.kind;
         r.pos = c.kind == "emoji" ? "" : c.kind == "number" ? "numeral" : c.kind == "territory" ? "pn" : "n";
         by_finnish[c.name[kFi]].push_back(NewRow(std::move(r)));
         match = &rows_.back();
@@ -395,11 +747,20 @@ class Aligner {
       // A word and a longer form of it ("kommen herkommen", "nail fingernail").
       const bool variant = parts.size() == 2 && parts[0].size() >= 3 && parts[1].size() > parts[0].size() &&
                            parts[1].ends_with(parts[0]);
+      // German nouns are capitalised: "psychologisch Kriegsführung" (sic) is
+      // an adjective and its noun, not two translations.
+      const bool mixed_case =
+          lang == kDe &&
+          std::any_of(parts.begin(), parts.end(),
+                      [](const std::string& p) { return !p.empty() && p[0] >= 'a' && p[0] <= 'z'; }) &&
+          std::any_of(parts.begin(), parts.end(),
+                      [](const std::string& p) { return !p.empty() && p[0] >= 'A' && p[0] <= 'Z'; });
       const bool split =
-          variant || (parts.size() > 1 && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
-                      std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-                        return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
-                      }));
+          variant ||
+          (parts.size() > 1 && !mixed_case && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
+           std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+             return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
+           }));
       if (split)
         out.insert(out.end(), parts.begin(), parts.end());
       else
@@ -413,10 +774,16 @@ class Aligner {
     return PickWord(Words(translations, lang), lang, more);
   }
 
-  const Sources& s_;
+  Sources s_;
   std::array<std::unordered_set<std::string>, kLangs> lexicon_;
-  std::vector<Row> rows_;
-  std::unordered_map<std::string, std::vector<std::size_t>> by_key_;
+  Rows rows_;
+  std::size_t RowsOfKey(const std::string& word, const std::string& pos) const {
+    const auto it = by_key_.find(KeyHash(word, pos));
+    return it == by_key_.end() ? 0 : it->second.size();
+  }
+
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_key_;
+  std::unordered_map<std::string, std::vector<const Synset*>> synsets_by_finnish_;
 };
 
 }  // namespace
@@ -430,9 +797,10 @@ bool FitsColumn(const std::string& word, std::size_t lang) {
 
 bool ConceptMatchesRow(const Concept& c, const Row& r) {
   if (c.name[kFi].empty() || c.name[kFi] != r.word[kFi]) return false;
+  int agreeing = 0;
   for (std::size_t l = 1; l < kLangs; ++l)
-    if (!c.name[l].empty() && c.name[l] == r.word[l]) return true;
-  return false;
+    if (!c.name[l].empty() && c.name[l] == r.word[l]) ++agreeing;
+  return agreeing >= 2;
 }
 
 GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries) {
@@ -450,12 +818,24 @@ GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dicti
   return genders;
 }
 
+GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>& dictionaries) {
+  GenderMap ipa;
+  for (const auto* dict : dictionaries)
+    for (const DictEntry& e : *dict)
+      if (e.pos == "n" && !e.pronunciation.empty()) ipa.emplace(e.headword, e.pronunciation);
+  return ipa;
+}
+
 }  // namespace dictbuild
 
 namespace dictbuild {
 
-std::vector<Row> AlignSources(const Sources& s) {
+Rows AlignSources(const Sources& s) {
   return Aligner(s).Run();
+}
+
+Rows AlignSources(Sources&& s) {
+  return Aligner(std::move(s)).Run();
 }
 
 }  // namespace dictbuild

@@ -1,22 +1,29 @@
 // Aligning the bilingual sources into rows of six languages.
 //
-// Finnish-English is the spine: one row per sense. Swedish and German senses
+// Finnish-English is the spine: one row per sense; English-Finnish adds the
+// Finnish words it alone has. Swedish and German senses
 // join a row of the same Finnish headword and part of speech by identical
 // Finnish definition, then by overlapping definition, then when both sides have
 // a single sense; senses that no row takes become rows of their own. The
 // reverse dictionaries fill gaps when the third language confirms the word or
-// there is one candidate. Russian comes by pivot through German and Swedish.
+// there is one candidate. The wordnets give Estonian to rows whose synset
+// another column confirms, and rows of their own for the Estonian words left.
+// Russian comes by pivot through German, Swedish, Polish, French, Italian and
+// Dutch and from the wordnets: a word that two independent sources agree on, or
+// the one sense of an unambiguous German or Swedish pivot.
 // CLDR names fill Estonian (and empty columns) of a row on an exact match and
 // otherwise become rows of their own.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cldr.h"
 #include "dictd.h"
+#include "wordnet.h"
 
 namespace dictbuild {
 
@@ -29,12 +36,22 @@ struct Row {
   std::array<std::vector<std::string>, kLangs> more;  // further translations of the sense
   std::string pos;                                    // "n", "v", "adj", ... or empty
   std::string definition;                             // Finnish definition of the sense
-  std::string kind;                                   // CLDR kind for rows of CLDR names
 };
+
+// A deque: the rows grow in place, without the copies and the spare half of a
+// growing vector (peak memory).
+using Rows = std::deque<Row>;
 
 struct Sources {
   std::vector<DictEntry> fin_eng, fin_swe, fin_deu;
   std::vector<DictEntry> swe_fin, deu_fin, swe_deu, deu_swe, deu_rus, swe_rus;
+  std::vector<DictEntry> eng_fin;
+  // Finnish-X and X-Russian pairs through Polish, French, Italian and Dutch.
+  struct Pivot {
+    std::vector<DictEntry> from_finnish, to_russian;
+  };
+  std::vector<Pivot> pivots;
+  Wordnet wordnet;
   std::vector<Concept> cldr;
 };
 
@@ -42,11 +59,16 @@ struct Sources {
 // different genders has none here.
 using GenderMap = std::map<std::string, std::string, std::less<>>;
 GenderMap CollectGenders(const std::vector<const std::vector<DictEntry>*>& dictionaries);
+// Nouns' pronunciations by headword, the first one given.
+GenderMap CollectPronunciations(const std::vector<const std::vector<DictEntry>*>& dictionaries);
 
-std::vector<Row> AlignSources(const Sources& s);
+Rows AlignSources(const Sources& s);
+// The same, letting each source go once its words are in the rows.
+Rows AlignSources(Sources&& s);
 
 // The exact-match rule for CLDR names: the row's Finnish word equals the
-// Finnish name and another of its words equals the name in that language.
+// Finnish name and at least two of its other words equal the names in their
+// languages (one alone joined the genie "henki" to the spirit "henki").
 bool ConceptMatchesRow(const Concept& c, const Row& r);
 
 // Whether every character of the UTF-8 word has a code in the column's code page.

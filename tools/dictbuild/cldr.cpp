@@ -136,6 +136,17 @@ bool ReadCldr(const std::string& dir, std::vector<Concept>& out, std::string& er
   numbers.MoveTo("number", out);
   for (Concept& c : out)
     for (std::string& n : c.name) n = RemoveStressMarks(n);
+  // A unit that CLDR leaves untranslated ("osaji [JP]" in every language) is no translation.
+  std::erase_if(out, [](const Concept& c) {
+    if (c.kind != "unit") return false;
+    std::size_t filled = 0;
+    for (const std::string& n : c.name) {
+      if (n.empty()) continue;
+      if (n != c.name[0]) return false;
+      ++filled;
+    }
+    return filled >= 2;
+  });
   return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include "text/codepage.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace dictbuild {
 namespace {
@@ -11,11 +14,14 @@ text::CodePage PageOf(std::size_t lang) {
   return lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
 }
 
+// a e i o u y å ä ö é, of lower-case code page 1252 codes.
+bool IsVowelCode(char c) {
+  return std::string_view("aeiouy\xE5\xE4\xF6\xE9").find(c) != std::string_view::npos;
+}
+
 bool EndsInVowel(std::string_view w) {
   const std::string codes = text::ToLower(text::Utf8ToCodes(w, text::CodePage::Western1252));
-  if (codes.empty()) return false;
-  // a e i o u y å ä ö é
-  return std::string_view("aeiouy\xE5\xE4\xF6\xE9").find(codes.back()) != std::string_view::npos;
+  return !codes.empty() && IsVowelCode(codes.back());
 }
 
 const char* PosName(const std::string& pos) {
@@ -53,6 +59,48 @@ std::string CleanDefinition(const std::string& d) {
   return out;
 }
 
+std::vector<std::uint32_t> CodePoints(std::string_view s) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    std::uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < n && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+bool IsIpaVowel(std::uint32_t cp) {
+  static constexpr std::uint32_t kVowels[] = {'a',   'e',   'i',   'o',   'u',   'y',   0xE6,  0xF8,  0x153,
+                                              0x250, 0x251, 0x252, 0x254, 0x259, 0x25B, 0x25C, 0x25E, 0x264,
+                                              0x268, 0x26A, 0x26F, 0x275, 0x276, 0x289, 0x28A, 0x28C, 0x28F};
+  return std::find(std::begin(kVowels), std::end(kVowels), cp) != std::end(kVowels);
+}
+
+// Whether the last syllable of an IPA text is unstressed: more than one vowel
+// after the last primary stress mark, or, without one, a final schwa. Nothing
+// when the text does not tell.
+std::optional<bool> FinalSyllableUnstressed(std::string_view ipa) {
+  const auto cps = CodePoints(ipa);
+  std::size_t from = 0;
+  bool marked = false;
+  for (std::size_t i = 0; i < cps.size(); ++i)
+    if (cps[i] == 0x2C8) from = i + 1, marked = true;
+  int groups = 0;
+  std::uint32_t last_vowel = 0;
+  for (std::size_t i = from; i < cps.size(); ++i) {
+    if (!IsIpaVowel(cps[i])) continue;
+    if (i == from || !IsIpaVowel(cps[i - 1])) ++groups;
+    last_vowel = cps[i];
+  }
+  if (marked && groups > 0) return groups > 1;
+  if (last_vowel == 0x259) return true;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string GermanGenderMark(std::string_view gender) {
@@ -62,15 +110,25 @@ std::string GermanGenderMark(std::string_view gender) {
   return {};
 }
 
-std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender) {
-  const bool vowel = EndsInVowel(word);
-  if (gender == "ut") return vowel ? " -n" : " -en";
-  if (gender == "neut") return vowel ? " -t" : " -et";
-  return {};
+std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender,
+                                  std::string_view pronunciation) {
+  if (gender != "ut" && gender != "neut") return {};
+  const bool ut = gender == "ut";
+  if (EndsInVowel(word)) return ut ? " -n" : " -t";
+  const std::string codes = text::ToLower(text::Utf8ToCodes(word, text::CodePage::Western1252));
+  const bool e_syllable = codes.size() >= 4 &&
+                          (codes.ends_with("el") || codes.ends_with("er") || codes.ends_with("en")) &&
+                          !IsVowelCode(codes[codes.size() - 3]);
+  if (e_syllable) {
+    const std::optional<bool> unstressed = FinalSyllableUnstressed(pronunciation);
+    if (!unstressed) return {};
+    if (*unstressed) return ut && !codes.ends_with("en") ? " -n" : "";
+  }
+  return ut ? " -en" : " -et";
 }
 
-std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap& swedish,
-                                   const GenderMap& german) {
+std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
+                                   const GenderMap& swedish_ipa) {
   std::vector<FieldTexts> out(rows.size());
   for (std::size_t lang = 0; lang < kLangs; ++lang) {
     // Rows per word as the lookup sees it: lower case in the column's code page.
@@ -93,7 +151,10 @@ std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap
       if (r.pos == "n" && lang == kDe) {
         if (const auto g = german.find(w); g != german.end()) field += GermanGenderMark(g->second);
       } else if (r.pos == "n" && lang == kSv) {
-        if (const auto g = swedish.find(w); g != swedish.end()) field += SwedishDefiniteEnding(w, g->second);
+        if (const auto g = swedish.find(w); g != swedish.end()) {
+          const auto ipa = swedish_ipa.find(w);
+          field += SwedishDefiniteEnding(w, g->second, ipa == swedish_ipa.end() ? "" : ipa->second);
+        }
       }
       if (count[keys[i]] > 1) field += " " + std::to_string(std::min(++seen[keys[i]], 4));
       out[i][lang] = std::move(field);

@@ -4,7 +4,10 @@
 //   every row of the group is marked and its headword still strips cleanly;
 // - a German noun carries its gender mark " m", " f" or " n";
 // - a Swedish noun carries its definite ending: " -n"/" -t" after a vowel,
-//   " -en"/" -et" after a consonant, for the genders ut/neut;
+//   " -en"/" -et" after a consonant, for the genders ut/neut; a noun in
+//   unstressed -el/-er takes " -n" (fågeln, excentern) when common and no mark
+//   when neuter (klistret, the stem changes); one in unstressed -en, or in
+//   -el/-er/-en whose stress is unknown, no mark;
 // - a missing translation is "-".
 // Marks come before the homonym digit ("hus -et 2"), the order in which the
 // program strips them.
@@ -24,12 +27,15 @@ using FieldTexts = std::array<std::string, kLangs>;
 // " m", " f", " n" for masc, fem, neut; empty otherwise.
 std::string GermanGenderMark(std::string_view gender);
 // " -n", " -t", " -en", " -et" for ut/neut after the word's last letter; empty
-// for another gender.
-std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender);
+// for another gender or where no appended ending is right. pronunciation is the
+// source's IPA of the word ("rˈɛktaŋəl"), empty when it gives none.
+std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender,
+                                  std::string_view pronunciation = {});
 
 // The six UTF-8 field texts of every row, marks and digits included.
-std::vector<FieldTexts> FormatRows(const std::vector<Row>& rows, const GenderMap& swedish,
-                                   const GenderMap& german);
+// swedish_ipa gives Swedish headwords' pronunciations (CollectPronunciations).
+std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
+                                   const GenderMap& swedish_ipa = {});
 
 // The explanation of a row: its part of speech and Finnish definition, then the
 // further translations by language; empty when there is nothing to say (CLDR

@@ -5,9 +5,60 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace dictbuild {
 namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code point of an entity's name ("ndash", "#124", "#x7c"), 0 when unknown;
+// U+00AD (soft hyphen) stands for "no character".
+std::uint32_t EntityCodePoint(std::string_view name) {
+  if (name.size() >= 2 && name[0] == '#') {
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 7) return 0;
+    std::uint32_t v = 0;
+    for (char c : digits) {
+      int d = -1;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      if (d < 0) return 0;
+      v = v * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+    }
+    return v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) ? 0 : v;
+  }
+  static const std::map<std::string_view, std::uint32_t> kNamed = {
+      {"amp", '&'},     {"lt", '<'},     {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
+      {"nbsp", 0xA0},   {"shy", 0xAD},   {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026},
+      {"auml", 0xE4},   {"ouml", 0xF6},  {"uuml", 0xFC},    {"Auml", 0xC4},    {"Ouml", 0xD6},
+      {"Uuml", 0xDC},   {"aring", 0xE5}, {"Aring", 0xC5},   {"szlig", 0xDF},   {"eacute", 0xE9},
+      {"laquo", 0xAB},  {"raquo", 0xBB}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
+      {"rdquo", 0x201D}};
+  const auto it = kNamed.find(name);
+  return it == kNamed.end() ? 0 : it->second;
+}
 
 int Base64Digit(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -74,7 +125,7 @@ std::vector<std::string> SplitTranslations(std::string_view s) {
     // Some translations carry a wiki link tail such as "#Ruotsi".
     if (const std::size_t hash = t.find('#'); hash != std::string_view::npos) t = t.substr(0, hash);
     t = Trim(t);
-    if (!t.empty()) out.emplace_back(t);
+    if (!t.empty()) out.push_back(DecodeHtmlEntities(t));
     start = end + 2;
   }
   return out;
@@ -100,12 +151,32 @@ void ParseHeadLine(std::string_view line, DictEntry& e) {
   while (line.size() > 2 && line.back() == '/') {
     const std::size_t open = line.rfind(" /", line.size() - 2);
     if (open == std::string_view::npos) break;
+    e.pronunciation = std::string(line.substr(open + 2, line.size() - open - 3));
     line = Trim(line.substr(0, open));
   }
-  e.headword = std::string(line);
+  e.headword = DecodeHtmlEntities(line);
 }
 
 }  // namespace
+
+std::string DecodeHtmlEntities(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      const std::size_t semi = s.find(';', i + 1);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        if (const std::uint32_t cp = EntityCodePoint(s.substr(i + 1, semi - i - 1)); cp != 0) {
+          if (cp != 0xAD) AppendUtf8(out, cp);
+          i = semi;
+          continue;
+        }
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
 
 std::optional<std::uint64_t> DecodeBase64Number(std::string_view s) {
   if (s.empty() || s.size() > 10) return {};
@@ -227,11 +298,12 @@ DictEntry ParseEntry(std::string_view raw) {
     def += d;
     want = Want::More;
   }
+  for (Sense& s : e.senses) s.definition = DecodeHtmlEntities(s.definition);
   return e;
 }
 
 bool ReadDictionary(const std::string& index_path, const std::string& dict_path, std::vector<DictEntry>& out,
-                    std::string& error) {
+                    std::string& error, unsigned keep) {
   out.clear();
   std::string index_text;
   if (!ReadGzipFile(index_path, index_text, error)) return false;
@@ -242,9 +314,14 @@ bool ReadDictionary(const std::string& index_path, const std::string& dict_path,
   }
   std::string data;
   if (!ReadGzipFile(dict_path, data, error)) return false;
-  // Several keys may point to one entry: take each (offset, length) once, in data order.
+  // Several keys may point to one entry: take each (offset, length) once, in
+  // data order. The source's own header entries are the ones indexed under
+  // 00database* keys (00databaseinfo, 00databaseshort, ...); their text looks
+  // like any other entry.
   std::map<std::uint64_t, std::uint64_t> spans;
+  std::set<std::uint64_t> meta;
   for (const IndexLine& l : index) {
+    if (l.key.starts_with("00database") || l.key.starts_with("00-database")) meta.insert(l.offset);
     if (l.offset > data.size() || l.length > data.size() - l.offset) {
       error = index_path + ": entry \"" + l.key + "\" lies beyond the end of " + dict_path;
       return false;
@@ -254,10 +331,15 @@ bool ReadDictionary(const std::string& index_path, const std::string& dict_path,
   }
   out.reserve(spans.size());
   for (const auto& [offset, length] : spans) {
+    if (meta.count(offset)) continue;
     const std::string_view text(data.data() + offset, length);
-    if (text.starts_with("00-database") || text.starts_with("00database")) continue;
     DictEntry e = ParseEntry(text);
     if (e.headword.empty() || e.senses.empty()) continue;
+    if (!(keep & kKeepDefinitions))
+      for (Sense& s : e.senses) std::string().swap(s.definition);
+    if (!(keep & kKeepPronunciations)) std::string().swap(e.pronunciation);
+    for (Sense& s : e.senses) s.translations.shrink_to_fit();
+    e.senses.shrink_to_fit();
     out.push_back(std::move(e));
   }
   return true;

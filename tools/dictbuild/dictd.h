@@ -27,6 +27,7 @@ struct DictEntry {
   std::string pos;       // part of speech: "n", "v", "adj", ...; empty when not given
   std::string gender;    // "ut", "neut", "masc", "fem" or empty
   std::vector<Sense> senses;
+  std::string pronunciation;  // the first "/.../" of the headword line, without the slashes
 };
 
 struct IndexLine {
@@ -49,12 +50,20 @@ bool ReadGzipFile(const std::string& path, std::string& out, std::string& error)
 // Removes every U+0301 (combining acute accent, the stress mark of Russian entries).
 std::string RemoveStressMarks(std::string_view s);
 
+// Named (&ndash;, &shy;, ...) and numeric (&#124;, &#x7c;) HTML entities of
+// the sources' text as UTF-8; a soft hyphen is dropped, an unknown or broken
+// entity left as it stands.
+std::string DecodeHtmlEntities(std::string_view s);
+
 DictEntry ParseEntry(std::string_view text);
 
 // Every entry of the dictionary once, in the order of the entries in the data
-// file, whatever number of index keys point to it; the 00-database meta entries
-// are left out. Offsets beyond the data are an error.
+// file, whatever number of index keys point to it; the entries indexed under a
+// 00database* key (the source's header) are left out. Offsets beyond the data are an error.
+// keep says which parts beyond headwords and translations the caller needs;
+// the others are dropped as they are read (memory).
+enum Keep : unsigned { kKeepDefinitions = 1, kKeepPronunciations = 2, kKeepAll = 3 };
 bool ReadDictionary(const std::string& index_path, const std::string& dict_path, std::vector<DictEntry>& out,
-                    std::string& error);
+                    std::string& error, unsigned keep = kKeepAll);
 
 }  // namespace dictbuild

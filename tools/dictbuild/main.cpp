@@ -2,14 +2,21 @@
 // explanations SELITYs.MDB from the FreeDict dictd files and Unicode CLDR data.
 #include <chrono>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "align.h"
+#include "carry.h"
 #include "conventions.h"
 #include "dictd.h"
+#include "wordnet.h"
 #include "writer.h"
 
 namespace {
@@ -21,23 +28,26 @@ constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et"
 
 void Usage() {
   std::fputs(
-      "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--out DIR]\n"
+      "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
+      "                            [--out DIR]\n"
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
+      "       polyglotta-dictbuild --coverage DIR LANG FILE   (FILE: one word a line)\n"
       "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
-      "npm packages (default: node_modules).\n",
+      "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
+      "tools/dictbuild/omw-wikt) and Princeton WordNet's data files (default /usr/share/wordnet).\n",
       stderr);
 }
 
 bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out,
-                std::string& error) {
+                std::string& error, unsigned keep) {
   // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
   for (const std::string& stem : {"freedict-" + name, name}) {
     const std::string index = dir + "/" + stem + ".index";
     const std::string dict = dir + "/" + stem + ".dict.dz";
-    if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error);
+    if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error, keep);
   }
   error = "missing source " + dir + "/freedict-" + name +
           ".index and .dict.dz (Debian package dict-freedict-" + name + ")";
@@ -67,35 +77,80 @@ void PrintRow(const FieldTexts& fields) {
   std::printf("\n");
 }
 
-int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& out_dir) {
+int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
+          const std::string& wordnet_dir, const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
-  const std::pair<const char*, std::vector<DictEntry>*> files[] = {
-      {"fin-eng", &s.fin_eng}, {"fin-swe", &s.fin_swe}, {"fin-deu", &s.fin_deu},
-      {"swe-fin", &s.swe_fin}, {"deu-fin", &s.deu_fin}, {"swe-deu", &s.swe_deu},
-      {"deu-swe", &s.deu_swe}, {"deu-rus", &s.deu_rus}, {"swe-rus", &s.swe_rus}};
-  for (const auto& [name, target] : files) {
-    if (!ReadSource(dictd_dir, name, *target, error)) {
+  // Definitions are read where the alignment compares them, pronunciations
+  // where Swedish endings need them.
+  constexpr unsigned kDef = kKeepDefinitions, kPron = kKeepPronunciations;
+  const std::tuple<const char*, std::vector<DictEntry>*, unsigned> files[] = {
+      {"fin-eng", &s.fin_eng, kDef},
+      {"fin-swe", &s.fin_swe, kDef},
+      {"fin-deu", &s.fin_deu, kDef},
+      {"swe-fin", &s.swe_fin, kDef | kPron},
+      {"deu-fin", &s.deu_fin, kDef},
+      {"swe-deu", &s.swe_deu, kPron},
+      {"deu-swe", &s.deu_swe, 0},
+      {"deu-rus", &s.deu_rus, kDef},
+      {"swe-rus", &s.swe_rus, kDef | kPron},
+      {"eng-fin", &s.eng_fin, 0}};
+  for (const auto& [name, target, keep] : files) {
+    if (!ReadSource(dictd_dir, name, *target, error, keep)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
   }
-  if (!ReadCldr(cldr_dir, s.cldr, error)) {
+  for (const char* via : {"pol", "fra", "ita", "nld"}) {
+    Sources::Pivot& p = s.pivots.emplace_back();
+    if (!ReadSource(dictd_dir, std::string("fin-") + via, p.from_finnish, error, kDef) ||
+        !ReadSource(dictd_dir, std::string(via) + "-rus", p.to_russian, error, 0)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) || !ReadCldr(cldr_dir, s.cldr, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
-  const std::vector<Row> rows = AlignSources(s);
-  const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
-  const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
-  const std::vector<FieldTexts> fields = FormatRows(rows, swedish, german);
+  // The sources are let go as soon as their rows, genders and pronunciations
+  // are out of them, and the rows once they are field texts: peak memory.
+  std::vector<FieldTexts> fields;
   std::vector<std::string> explanations;
-  explanations.reserve(rows.size());
-  for (const Row& r : rows) explanations.push_back(Explanation(r));
-  if (!WriteDatabases(out_dir, fields, explanations, error)) {
+  {
+    const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+    const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
+    const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+    Rows rows = AlignSources(std::move(s));
+    // Explanations first; then the rows keep only what the fields need.
+    explanations.reserve(rows.size());
+    for (Row& r : rows) {
+      explanations.push_back(Explanation(r));
+      r.more = {};
+      std::string().swap(r.definition);
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    fields = FormatRows(rows, swedish, german, swedish_ipa);
+  }
+  if (static_cast<std::int64_t>(fields.size()) >= kOwnIdBase) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %zu entries do not fit below the own words' numbers\n",
+                 fields.size());
+    return 1;
+  }
+  // What the user wrote in the files being replaced, and what of it has no place.
+  Carried carried;
+  std::string unplaced_path;
+  if (!CarryOver(out_dir, fields, explanations, carried, error) ||
+      (!carried.unplaced.empty() && !WriteUnplaced(out_dir, carried.unplaced, unplaced_path, error)) ||
+      !WriteDatabases(out_dir, fields, explanations, carried, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
+  fields = {};
+  explanations = {};
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   Figures f;
   if (!ReadFigures(out_dir, f, error)) {
@@ -103,6 +158,20 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     return 1;
   }
   std::printf("wrote %s/PRO.MDB and %s/SELITYs.MDB\n", out_dir.c_str(), out_dir.c_str());
+  if (carried.had_files) {
+    std::printf(
+        "kept from the old files (edition %d%s): %zu own words (%zu renumbered from %lld up), %ld changed "
+        "explanations on entries, %zu on own words\n",
+        carried.edition, carried.had_record ? "" : ", without a record of the explanations written",
+        carried.own.size(), carried.renumbered.size(), static_cast<long long>(kOwnIdBase),
+        carried.placed_on_entries,
+        carried.explanations.size() - static_cast<std::size_t>(carried.placed_on_entries));
+    for (const auto& [from, to] : carried.renumbered)
+      std::printf("  own word %lld is now %lld\n", static_cast<long long>(from), static_cast<long long>(to));
+  }
+  if (!carried.unplaced.empty())
+    std::printf("%zu explanations found no entry with the same words; they are in %s\n",
+                carried.unplaced.size(), unplaced_path.c_str());
   PrintFigures(f);
   std::printf("time: %.2f s\n", seconds);
   return 0;
@@ -113,6 +182,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
+  std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";
   std::string error;
   if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
     Figures f;
@@ -137,6 +207,33 @@ int main(int argc, char** argv) {
       if (found.empty()) std::printf("%s: no row\n", args[i].c_str());
       for (const auto& [fields, expl] : found) PrintRow(fields);
     }
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--coverage" && args.size() == 4) {
+    std::size_t lang = kLangs;
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (args[2] == kCodes[l]) lang = l;
+    if (lang == kLangs) return Usage(), 2;
+    std::ifstream in(args[3], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "polyglotta-dictbuild: cannot read %s\n", args[3].c_str());
+      return 1;
+    }
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) words.push_back(line);
+    }
+    Coverage c;
+    if (!ReadCoverage(args[1], lang, words, c, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s: %ld of %ld found as an entry", kCodes[lang], c.found, c.words);
+    if (lang == kFi) std::printf("; with Estonian %ld, with Russian %ld", c.with_et, c.with_ru);
+    std::printf("\nmissed:");
+    for (const std::string& w : c.missed) std::printf(" %s", w.c_str());
+    std::printf("\n");
     return 0;
   }
   if (!args.empty() && args[0] == "--sample" && (args.size() == 3 || args.size() == 4)) {
@@ -166,10 +263,14 @@ int main(int argc, char** argv) {
       dictd_dir = args[++i];
     else if (args[i] == "--cldr-dir" && has_value)
       cldr_dir = args[++i];
+    else if (args[i] == "--omw-dir" && has_value)
+      omw_dir = args[++i];
+    else if (args[i] == "--wordnet-dir" && has_value)
+      wordnet_dir = args[++i];
     else if (args[i] == "--out" && has_value)
       out_dir = args[++i];
     else
       return Usage(), 2;
   }
-  return Build(dictd_dir, cldr_dir, out_dir);
+  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, out_dir);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace dictbuild {
@@ -89,14 +90,17 @@ std::string BuildPragmas(int page_size) {
          "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
 }
 
-bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows, std::string& error) {
+bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
+                   const std::vector<std::string>& explanations, const Carried& carried, std::string& error) {
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto kaikki = SplitAtIndexes(data::WordTableSql("kaikki"));
   if (!Exec(db.get(), BuildPragmas(4096), error) || !Exec(db.get(), "BEGIN", error) ||
       !Exec(db.get(), kaikki.first, error) || !Exec(db.get(), data::WordTableSql("omat"), error) ||
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error) ||
-      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatWordCollation), error))
+      !Exec(db.get(), "CREATE TABLE kirjoitetut (numero INTEGER PRIMARY KEY, tiiviste INTEGER NOT NULL)",
+            error) ||
+      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatSecondEdition), error))
     return false;
   Stmt ins;
   if (!Prepare(
@@ -113,6 +117,29 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
     }
     if (!Step(db.get(), ins.get(), error)) return false;
   }
+  Stmt own;
+  if (!Prepare(db.get(),
+               "INSERT INTO omat (ID, kieli1, kieli2, kieli3, kieli4, kieli5, kieli6) VALUES (?,?,?,?,?,?,?)",
+               own, error))
+    return false;
+  for (const OwnWord& w : carried.own) {
+    sqlite3_bind_int64(own.get(), 1, w.id);
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      if (w.null[l])
+        sqlite3_bind_null(own.get(), static_cast<int>(l + 2));
+      else
+        BindText(own.get(), static_cast<int>(l + 2), w.fields[l]);
+    }
+    if (!Step(db.get(), own.get(), error)) return false;
+  }
+  Stmt rec;
+  if (!Prepare(db.get(), "INSERT INTO kirjoitetut (numero, tiiviste) VALUES (?,?)", rec, error)) return false;
+  for (std::size_t i = 0; i < explanations.size(); ++i) {
+    if (explanations[i].empty()) continue;
+    sqlite3_bind_int64(rec.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_int64(rec.get(), 2, ExplanationHash(StoredExplanation(explanations[i])));
+    if (!Step(db.get(), rec.get(), error)) return false;
+  }
   Stmt lic;
   if (!Prepare(db.get(), "INSERT INTO lisenssi (lahde, teksti) VALUES (?,?)", lic, error)) return false;
   for (const LicenceNote& n : SourceLicences()) {
@@ -124,7 +151,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
 }
 
 bool WriteExplanationFile(const std::string& path, const std::vector<std::string>& explanations,
-                          std::string& error) {
+                          const Carried& carried, std::string& error) {
   Db db;
   if (!Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, error)) return false;
   const auto selitys = SplitAtIndexes(data::ExplanationTableSql());
@@ -134,11 +161,16 @@ bool WriteExplanationFile(const std::string& path, const std::vector<std::string
   Stmt ins;
   if (!Prepare(db.get(), "INSERT INTO selitys (numero, selitys) VALUES (?,?)", ins, error)) return false;
   for (std::size_t i = 0; i < explanations.size(); ++i) {
-    if (explanations[i].empty()) continue;
-    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
-    BindText(ins.get(), 2,
-             text::CodesToUtf8(text::Utf8ToCodes(explanations[i], text::CodePage::Western1252),
-                               text::CodePage::Western1252));
+    const auto number = static_cast<std::int64_t>(i + 1);
+    if (explanations[i].empty() || carried.explanations.count(number)) continue;
+    sqlite3_bind_int64(ins.get(), 1, number);
+    BindText(ins.get(), 2, StoredExplanation(explanations[i]));
+    if (!Step(db.get(), ins.get(), error)) return false;
+  }
+  // The user's, as they were stored.
+  for (const auto& [number, text] : carried.explanations) {
+    sqlite3_bind_int64(ins.get(), 1, number);
+    BindText(ins.get(), 2, text);
     if (!Step(db.get(), ins.get(), error)) return false;
   }
   return Exec(db.get(), selitys.second, error) && Exec(db.get(), "COMMIT", error);
@@ -163,14 +195,37 @@ std::string Findable(const std::string& field, std::size_t lang) {
 
 std::vector<LicenceNote> SourceLicences() {
   return {
-      {"FreeDict dictionaries fin-eng, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, deu-rus, "
-       "swe-rus "
+      {"FreeDict dictionaries fin-eng, eng-fin, fin-swe, fin-deu, swe-fin, deu-fin, swe-deu, deu-swe, "
+       "deu-rus, swe-rus, fin-pol, pol-rus, fin-fra, fra-rus, fin-ita, ita-rus, fin-nld, nld-rus "
        "(Debian packages dict-freedict-*), edition 2022.11.18",
        "Made automatically by WikDict (http://www.wikdict.com/, Karl Bartel) from Wiktionary "
        "(https://www.wiktionary.org/) data via DBnary, published by the FreeDict project "
        "(https://freedict.org/). Licensed under the Creative Commons Attribution-ShareAlike 3.0 Unported "
        "licence (CC BY-SA 3.0, https://creativecommons.org/licenses/by-sa/3.0/). This dictionary file is an "
        "adaptation of that data and is shared under the same licence."},
+      {"Wiktionary wordnets of the Open Multilingual Wordnet for Estonian, Finnish, Swedish, German and "
+       "Russian (wn-wikt-est, -fin, -swe, -deu, -rus; https://github.com/omwn/omw-data)",
+       "Francis Bond and Ryan Foster, \"Linking and Extending an Open Multilingual Wordnet\", ACL 2013; "
+       "data extracted from Wiktionary (https://www.wiktionary.org/). Licensed under the Creative Commons "
+       "Attribution-ShareAlike 3.0 Unported licence (CC BY-SA 3.0, "
+       "https://creativecommons.org/licenses/by-sa/3.0/)."},
+      {"Princeton WordNet 3.0, its English lemmas (Debian package wordnet-base)",
+       "This software and database is being provided to you, the LICENSEE, by Princeton University under the "
+       "following license. By obtaining, using and/or copying this software and database, you agree that you "
+       "have read, understood, and will comply with these terms and conditions.:\n\nPermission to use, copy, "
+       "modify and distribute this software and database and its documentation for any purpose and without "
+       "fee or royalty is hereby granted, provided that you agree to comply with the following copyright "
+       "notice and statements, including the disclaimer, and that the same appear on ALL copies of the "
+       "software, database and documentation, including modifications that you make for internal use or for "
+       "distribution.\n\nWordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.\n\nTHIS "
+       "SOFTWARE AND DATABASE IS PROVIDED \"AS IS\" AND PRINCETON UNIVERSITY MAKES NO REPRESENTATIONS OR "
+       "WARRANTIES, EXPRESS OR IMPLIED. BY WAY OF EXAMPLE, BUT NOT LIMITATION, PRINCETON UNIVERSITY MAKES NO "
+       "REPRESENTATIONS OR WARRANTIES OF MERCHANT- ABILITY OR FITNESS FOR ANY PARTICULAR PURPOSE OR THAT THE "
+       "USE OF THE LICENSED SOFTWARE, DATABASE OR DOCUMENTATION WILL NOT INFRINGE ANY THIRD PARTY PATENTS, "
+       "COPYRIGHTS, TRADEMARKS OR OTHER RIGHTS.\n\nThe name of Princeton University or Princeton may not be "
+       "used in advertising or publicity pertaining to distribution of the software and/or database. Title "
+       "to copyright in this software, database and any associated documentation shall at all times remain "
+       "with Princeton University and LICENSEE agrees to preserve same."},
       {"Unicode CLDR data (npm packages cldr-annotations-full, cldr-localenames-full, cldr-dates-full, "
        "cldr-units-full, cldr-rbnf)",
        "Copyright (c) 1991-2025 Unicode, Inc. All rights reserved. Distributed under the Unicode License "
@@ -181,7 +236,8 @@ std::vector<LicenceNote> SourceLicences() {
 }
 
 bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
-                    const std::vector<std::string>& explanations, std::string& error) {
+                    const std::vector<std::string>& explanations, const Carried& carried,
+                    std::string& error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   const fs::path word_path = fs::path(dir) / data::kDictionaryFile;
@@ -190,8 +246,8 @@ bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
   const fs::path expl_tmp = fs::path(dir) / (std::string(data::kExplanationFile) + ".tmp");
   fs::remove(word_tmp, ec);
   fs::remove(expl_tmp, ec);
-  const bool ok = WriteWordFile(word_tmp.string(), rows, error) &&
-                  WriteExplanationFile(expl_tmp.string(), explanations, error);
+  const bool ok = WriteWordFile(word_tmp.string(), rows, explanations, carried, error) &&
+                  WriteExplanationFile(expl_tmp.string(), explanations, carried, error);
   if (!ok) {
     fs::remove(word_tmp, ec);
     fs::remove(expl_tmp, ec);
@@ -274,6 +330,38 @@ bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
       sqlite3_reset(explain.get());
     }
     out.emplace_back(std::move(fields), std::move(e));
+  }
+  return true;
+}
+
+bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<std::string>& words,
+                  Coverage& c, std::string& error) {
+  c = Coverage{};
+  Db db;
+  if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt rows;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki", rows, error))
+    return false;
+  // Findable word -> bit 0: an entry, bit 1: one with Estonian, bit 2: one with Russian.
+  std::unordered_map<std::string, int> found;
+  while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+    const FieldTexts fields = DecodedFields(rows.get(), 0);
+    if (fields[lang].empty() || fields[lang] == "-") continue;
+    int& bits = found[Findable(fields[lang], lang)];
+    bits |= 1;
+    if (fields[kEt] != "-" && !fields[kEt].empty()) bits |= 2;
+    if (fields[kRu] != "-" && !fields[kRu].empty()) bits |= 4;
+  }
+  for (const std::string& w : words) {
+    ++c.words;
+    const auto it = found.find(text::ToLower(text::Utf8ToCodes(w, PageOf(lang))));
+    const int bits = it == found.end() ? 0 : it->second;
+    if (bits & 1)
+      ++c.found;
+    else
+      c.missed.push_back(w);
+    if (bits & 2) ++c.with_et;
+    if (bits & 4) ++c.with_ru;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "carry.h"
 #include "conventions.h"
 
 namespace dictbuild {
@@ -16,12 +17,14 @@ struct LicenceNote {
 // The attribution and licence of every source the builder reads.
 std::vector<LicenceNote> SourceLicences();
 
-// Writes PRO.MDB (kaikki in stored form, an empty omat, the licence table
-// lisenssi) and SELITYs.MDB (selitys) into dir. Both are written to temporary
-// files in dir first and renamed over the old ones only when both are complete.
-// explanations[i] belongs to rows[i], whose ID is i + 1.
+// Writes PRO.MDB (kaikki in stored form, omat with the carried own words, the
+// licence table lisenssi, the record kirjoitetut of the explanations written,
+// user_version kFormatSecondEdition) and SELITYs.MDB (selitys: the built
+// explanations, the carried ones in their place) into dir. Both are written to
+// temporary files in dir first and renamed over the old ones only when both are
+// complete. explanations[i] belongs to rows[i], whose ID is i + 1.
 bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
-                    const std::vector<std::string>& explanations, std::string& error);
+                    const std::vector<std::string>& explanations, const Carried& carried, std::string& error);
 
 struct Figures {
   long entries = 0;
@@ -41,6 +44,16 @@ bool ReadFigures(const std::string& dir, Figures& f, std::string& error);
 // stripped, with their explanations; for spot checks.
 bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
               std::vector<std::pair<FieldTexts, std::string>>& out, std::string& error);
+
+// How many of the words (one a line, in frequency order) are findable words of
+// column lang; with lang Finnish, also how many have a row with Estonian and a
+// row with Russian. missed gets the words that are not.
+struct Coverage {
+  long words = 0, found = 0, with_et = 0, with_ru = 0;
+  std::vector<std::string> missed;
+};
+bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<std::string>& words,
+                  Coverage& c, std::string& error);
 
 // Decoded rows by ID (1-based); for random samples.
 bool RowsById(const std::string& dir, const std::vector<long>& ids, std::vector<FieldTexts>& out,

@@ -9,7 +9,7 @@ DictEntry Entry(const char* head, const char* pos, std::vector<Sense> senses, co
   return {head, pos, gender, std::move(senses)};
 }
 
-const Row* FindRow(const std::vector<Row>& rows, std::size_t lang, const std::string& word) {
+const Row* FindRow(const Rows& rows, std::size_t lang, const std::string& word) {
   for (const Row& r : rows)
     if (r.word[lang] == word) return &r;
   return nullptr;
@@ -80,33 +80,97 @@ TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   EXPECT_EQ(FindRow(rows, kFi, "talo")->word[kRu], "дом");        // the pivots agree
   EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "слепень");  // the sense by its definition
   EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "шесть");     // the only sense
-  EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "тормоз");
+  // One pivot with several senses, even with the sense known by its
+  // definition, is not enough ("kierros" became the island Runde that way)...
+  EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "");
+  // ... a second, independent pivot that agrees is.
+  Sources::Pivot polish;
+  polish.from_finnish = {Entry("jarru", "n", {{{"hamulec"}, "laite"}})};
+  polish.to_russian = {Entry("hamulec", "n", {{{"тормоз"}, "urządzenie"}, {{"стоп"}, "sygnał"}})};
+  s.pivots = {polish};
+  EXPECT_EQ(FindRow(AlignSources(s), kFi, "jarru")->word[kRu], "тормоз");
+  // Two senses of the second pivot do not agree with each other.
+  s.pivots[0].to_russian = {Entry("hamulec", "n", {{{"тормоз", "стоп"}, "urządzenie"}})};
+  s.deu_rus.clear();
+  EXPECT_EQ(FindRow(AlignSources(s), kFi, "jarru")->word[kRu], "");
 
+  s.pivots.clear();
+  s.deu_rus = {Entry("Bremse", "n", {{{"тормоз"}, "Vorrichtung"}, {{"слепень"}, "Insekt"}}, "fem")};
   s.deu_fin.clear();  // no definitions: a guess among Bremse's senses is not taken
   const auto guessless = AlignSources(s);
   EXPECT_EQ(FindRow(guessless, kFi, "jarru")->word[kRu], "");
+}
+
+TEST(Alignment, WordsOnlyAReverseDictionaryOrAWordnetHasGetRowsOfTheirOwn) {
+  Sources s;
+  s.fin_eng = {Entry("ei", "v", {{{"not"}, "kieltoverbi"}})};
+  s.swe_fin = {Entry("inte", "adv", {{{"ei"}, "för fullständig mening"}, {{"ei lainkaan"}, "x"}}),
+               Entry("icke", "adv", {{{"ei ollenkaan vielä"}, "tre ord"}})};
+  Synset make;
+  make.pos = "v";
+  make.lemmas[kFi] = {"tehdä"};
+  make.lemmas[kEn] = {"make", "do"};
+  make.lemmas[kRu] = {"сделать", "делать"};
+  s.wordnet = {{"01617192-v", make}};
+  const auto rows = AlignSources(s);
+  // "inte" is no Swedish word of the Finnish rows (ei is a verb there): a row
+  // with the first translation of its first sense; a text of three words is none.
+  const Row* inte = FindRow(rows, kSv, "inte");
+  ASSERT_NE(inte, nullptr);
+  EXPECT_EQ(inte->word[kFi], "ei");
+  EXPECT_EQ(FindRow(rows, kSv, "icke"), nullptr);
+  EXPECT_EQ(FindRow(rows, kFi, "ei")->word[kSv], "");  // the verb row stays as it was
+  // Each Russian lemma of a synset with Finnish becomes findable.
+  for (const char* ru : {"сделать", "делать"}) {
+    const Row* r = FindRow(rows, kRu, ru);
+    ASSERT_NE(r, nullptr) << ru;
+    EXPECT_EQ(r->word[kFi], "tehdä");
+    EXPECT_EQ(r->word[kEn], "make");
+  }
+}
+
+TEST(Alignment, PairDictionaryWordsJoinARowOnlyWhenTheHeadwordHasOneSense) {
+  Sources s;
+  s.fin_eng = {Entry("lintu", "n", {{{"bird"}, "eläin"}}), Entry("kala", "n", {{{"fish"}, "eläin"}})};
+  s.fin_deu = {Entry("lintu", "n", {{{"Vogel"}, "eläin"}}), Entry("kala", "n", {{{"Fisch"}, "eläin"}})};
+  // Two entries of Vogel, the bird and the surname, one sense each.
+  s.deu_rus = {Entry("Vogel", "n", {{{"Фогель"}, "Nachname"}}), Entry("Vogel", "n", {{{"птица"}, "Tier"}}),
+               Entry("Fisch", "n", {{{"рыба"}, "Tier"}})};
+  const auto rows = AlignSources(s);
+  EXPECT_EQ(FindRow(rows, kFi, "kala")->word[kRu], "рыба");  // one sense: the row takes it
+  const Row* surname = FindRow(rows, kRu, "Фогель");
+  ASSERT_NE(surname, nullptr);
+  EXPECT_EQ(surname->word[kFi], "");  // a row of the two words, not the bird's
+  EXPECT_EQ(surname->word[kDe], "Vogel");
 }
 
 TEST(Alignment, CldrNamesMatchExactlyOrMakeRowsOfTheirOwn) {
   Row talo;
   talo.word[kFi] = "talo";
   talo.word[kEn] = "house";
+  talo.word[kSv] = "hus";
   Concept house{"emoji", {"talo", "house", "hus", "Haus", "maja", "дом"}};
   Concept other{"emoji", {"talo", "home", "", "", "kodu", ""}};
-  Concept case_only{"emoji", {"Talo", "house", "", "", "maja", ""}};
+  Concept case_only{"emoji", {"Talo", "house", "hus", "", "maja", ""}};
+  // The genie emoji shares only the Swedish "ande" with the row henki (spirit).
+  Concept genie{"emoji", {"talo", "genie", "hus", "Flaschengeist", "džinn", ""}};
   EXPECT_TRUE(ConceptMatchesRow(house, talo));
-  EXPECT_FALSE(ConceptMatchesRow(other, talo));      // no second language agrees
+  EXPECT_FALSE(ConceptMatchesRow(other, talo));      // no language but Finnish agrees
+  EXPECT_FALSE(ConceptMatchesRow(genie, talo));      // one language besides Finnish is not enough
   EXPECT_FALSE(ConceptMatchesRow(case_only, talo));  // exact, case included
 
   Sources s;
   s.fin_eng = {Entry("talo", "n", {{{"house"}, "rakennus"}})};
-  s.cldr = {house, other};
+  s.fin_swe = {Entry("talo", "n", {{{"hus"}, "rakennus"}})};
+  s.cldr = {house, other, genie};
   const auto rows = AlignSources(s);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].word[kEt], "maja");
-  EXPECT_EQ(rows[0].word[kSv], "hus");  // empty columns of a matched row are filled too
+  EXPECT_EQ(rows[0].word[kDe], "Haus");  // empty columns of a matched row are filled too
   EXPECT_EQ(rows[1].word[kEn], "home");
   EXPECT_EQ(rows[1].word[kEt], "kodu");
+  EXPECT_EQ(rows[2].word[kEn], "genie");
+  EXPECT_EQ(rows[2].word[kEt], "džinn");
 }
 
 TEST(Alignment, WordsTheColumnCannotHoldAreSkipped) {
@@ -144,6 +208,12 @@ TEST(Alignment, TranslationsJoinedByABlankAreSplit) {
   EXPECT_EQ(rows[0].more[kSv], (std::vector<std::string>{"ände", "sig själv"}));  // a phrase stays whole
   EXPECT_EQ(rows[1].word[kEn], "nail");
   EXPECT_EQ(rows[2].word[kEn], "mother superior");
+
+  // German words of mixed case are an adjective and its noun, whatever the lexicon knows.
+  s.fin_deu = {Entry("tulla", "v", {{{"psychologisch Kriegsführung"}, "saapua"}})};
+  s.deu_fin = {Entry("psychologisch", "adj", {{{"psykologinen"}, "z"}}),
+               Entry("Kriegsführung", "n", {{{"sodankäynti"}, "z"}})};
+  EXPECT_EQ(AlignSources(s)[0].word[kDe], "psychologisch Kriegsführung");
 }
 
 }  // namespace

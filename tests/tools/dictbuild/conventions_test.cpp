@@ -12,11 +12,29 @@ TEST(RowConventions, SwedishDefiniteEndingsAndGermanGenderMarks) {
   const struct {
     const char* word;
     const char* gender;
+    const char* ipa;
     const char* ending;
-  } swedish[] = {{"flicka", "ut", " -n"},  {"bil", "ut", " -en"}, {"hus", "neut", " -et"},
-                 {"äpple", "neut", " -t"}, {"ö", "ut", " -n"},    {"hus", "masc", ""}};
+  } swedish[] = {{"flicka", "ut", "", " -n"},
+                 {"bil", "ut", "", " -en"},
+                 {"hus", "neut", "hˈʉːs", " -et"},
+                 {"äpple", "neut", "", " -t"},
+                 {"ö", "ut", "", " -n"},
+                 {"hus", "masc", "", ""},
+                 // Unstressed -el/-er/-en: excentern, rektangeln; klistret and
+                 // öknen change the stem, so no appended ending fits.
+                 {"excenter", "ut", "ˈɛkssəntər", " -n"},
+                 {"rektangel", "ut", "rˈɛktaŋəl", " -n"},
+                 {"klister", "neut", "klˈɪstər", ""},
+                 {"öken", "ut", "ˈøːkən", ""},
+                 // Stressed: the plain rule (kamelen, ingenjören).
+                 {"kamel", "ut", "kamˈeːl", " -en"},
+                 {"bäver", "ut", "bˈɛːvər", " -n"},
+                 {"lekamen", "ut", "lˈeːkamɛn", ""},
+                 // Stress unknown: no mark rather than a guess.
+                 {"cylinder", "ut", "", ""},
+                 {"ben", "neut", "", " -et"}};
   for (const auto& c : swedish)
-    EXPECT_EQ(SwedishDefiniteEnding(c.word, c.gender), c.ending) << c.word << " " << c.gender;
+    EXPECT_EQ(SwedishDefiniteEnding(c.word, c.gender, c.ipa), c.ending) << c.word << " " << c.gender;
   EXPECT_EQ(GermanGenderMark("masc"), " m");
   EXPECT_EQ(GermanGenderMark("fem"), " f");
   EXPECT_EQ(GermanGenderMark("neut"), " n");
@@ -33,7 +51,7 @@ Row Noun(const char* fi, const char* sv, const char* de) {
 }
 
 TEST(RowConventions, HomonymDigitsComeAfterTheMarksAndStopAtFour) {
-  std::vector<Row> rows;
+  Rows rows;
   for (int i = 0; i < 6; ++i) rows.push_back(Noun("kuusi", "", ""));
   rows.push_back(Noun("talo", "hus", "Haus"));
   rows.push_back(Noun("Talo", "hus", "Haus"));  // case does not make a word of its own
@@ -41,7 +59,14 @@ TEST(RowConventions, HomonymDigitsComeAfterTheMarksAndStopAtFour) {
   rows.back().pos = "v";  // marks only on nouns
   const GenderMap sv = {{"hus", "neut"}, {"flicka", "ut"}};
   const GenderMap de = {{"Haus", "neut"}, {"Mädchen", "neut"}};
-  const auto f = FormatRows(rows, sv, de);
+  rows.push_back(Noun("ruumis", "lekamen", ""));
+  rows.push_back(Noun("lintu", "fågel", ""));
+  const GenderMap sv_plus = {{"hus", "neut"}, {"flicka", "ut"}, {"lekamen", "ut"}, {"fågel", "ut"}};
+  const GenderMap ipa = {{"lekamen", "lˈeːkamɛn"}, {"fågel", "fˈoːjəl"}};
+  const auto f = FormatRows(rows, sv_plus, de, ipa);
+  EXPECT_EQ(f[10][kSv], "fågel -n");  // the pronunciation reaches the rule
+  rows.resize(9);
+  (void)sv;
 
   const char* kuusi[] = {"kuusi 1", "kuusi 2", "kuusi 3", "kuusi 4", "kuusi 4", "kuusi 4"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f[i][kFi], kuusi[i]) << i;

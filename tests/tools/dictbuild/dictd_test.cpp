@@ -81,6 +81,23 @@ TEST(DictdEntry, StressMarksAndLinkTailsAreRemoved) {
   EXPECT_EQ(t.senses[0].translations, (std::vector<std::string>{"tala", "prata"}));
 }
 
+TEST(DictdEntry, HtmlEntitiesAreDecoded) {
+  const struct {
+    const char* raw;
+    const char* text;
+  } cases[] = {{"1914&ndash;1918", "1914–1918"},
+               {"Donau&shy;dampf&shy;schiff", "Donaudampfschiff"},
+               {"a &#124; b &#x7c; c &#X7C;", "a | b | c |"},
+               {"Gl&uuml;ck &amp; Co", "Glück & Co"},
+               {"AT&T &nosuch; &#; &#xZZ; &#0; &#1114112; &", "AT&T &nosuch; &#; &#xZZ; &#0; &#1114112; &"}};
+  for (const auto& c : cases) EXPECT_EQ(DecodeHtmlEntities(c.raw), c.text) << c.raw;
+  // In every part of an entry.
+  const DictEntry e = ParseEntry("Gl&uuml;ck <n, neut>\nonni, tuuri&shy;kin\nvuodet 1914&ndash;1918\n");
+  EXPECT_EQ(e.headword, "Glück");
+  EXPECT_EQ(e.senses[0].translations, (std::vector<std::string>{"onni", "tuurikin"}));
+  EXPECT_EQ(e.senses[0].definition, "vuodet 1914–1918");
+}
+
 class DictdFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,8 +112,13 @@ class DictdFile : public ::testing::Test {
 };
 
 TEST_F(DictdFile, EachEntryOnceInDataOrderWithoutMetaEntries) {
-  testing::WriteDictd(dir_, "x",
-                      {{"Talo <n>\nhouse\nrakennus\n", {"talo", "TALO"}}, {"kuusi <numeral>\nsix\nluku\n"}});
+  // The header entries are known by their 00database* keys, whatever their text.
+  testing::WriteDictd(
+      dir_, "x",
+      {{"Talo <n>\nhouse\nrakennus\n", {"talo", "TALO"}},
+       {"suomi-English FreeDict+WikDict dictionary\nLicensed under CC BY-SA 3.0\n", {"00databaseshort"}},
+       {"http://www.wikdict.com/\nurl\n", {"00databaseurl"}},
+       {"kuusi <numeral>\nsix\nluku\n"}});
   std::vector<DictEntry> entries;
   std::string error;
   ASSERT_TRUE(ReadDictionary(dir_ + "/x.index", dir_ + "/x.dict.dz", entries, error)) << error;

@@ -75,6 +75,39 @@ void WriteDictdWorld(const std::string& dir) {
               {"Arm /aʁm/ <n, masc>\n1. рука\nganzer Arm\n2. рука́в\nFlussarm\n"},
               {"Fisch /fɪʃ/ <n, masc>\n1. рыба\nTier im Wasser\n2. Рыбы\nSternbild\n"}});
   WriteDictd(dir, "freedict-swe-rus", {{"hus /hˈʉːs/ <n, neut>\nдом\nbyggnad\n"}});
+  // A Finnish word that only English-Finnish has, and "käsi" as a hand,
+  // confirmed through Polish.
+  WriteDictd(dir, "freedict-eng-fin",
+             {{"open /ˈoʊ.pən/ <adj>\n1. avoin, auki\nnot closed\n"},
+              {"broke /bɹoʊk/ <adj>\nrahaton, auki\nlacking money\n"}});
+  WriteDictd(dir, "freedict-fin-pol", {{"käsi <n>\n1. ręka\nyläraajan kärkiosa\n"}});
+  WriteDictd(dir, "freedict-pol-rus", {{"ręka <n>\n1. рука\nczęść ciała\n2. почерк\npismo\n"}});
+  for (const char* via : {"fra", "ita", "nld"}) {
+    WriteDictd(dir, std::string("freedict-fin-") + via, {});
+    WriteDictd(dir, std::string("freedict-") + via + "-rus", {});
+  }
+}
+
+void WriteWordnetWorld(const std::string& omw_dir, const std::string& wordnet_dir) {
+  fs::create_directories(omw_dir);
+  fs::create_directories(wordnet_dir);
+  auto tab = [&](const char* code, const std::string& lines) {
+    std::ofstream(omw_dir + "/wn-wikt-" + code + ".tab", std::ios::binary)
+        << "# Wiktionary\t" << code << "\thttp://wiktionary.org/\tCC BY-SA\n"
+        << lines;
+  };
+  // 1: the girl, confirmed by the row's English; 2: a word of its own.
+  tab("fin", "10129825-n\tfin:lemma\ttyttö\n07847198-n\tfin:lemma\tjuusto\n");
+  tab("est",
+      "10129825-n\test:lemma\ttüdruk\n07847198-n\test:lemma\tjuust\n07847198-n\test:lemma\tk\xC2\xA8ps\n");
+  tab("swe", "07847198-n\tswe:lemma\tost\n");
+  tab("deu", "07847198-n\tdeu:lemma\tKäse\n");
+  tab("rus", "10129825-n\trus:lemma\tдевочка\n07847198-n\trus:lemma\tсыр\n");
+  std::ofstream(wordnet_dir + "/data.noun", std::ios::binary)
+      << "  1 This software and database is being provided\n"
+         "10129825 18 n 02 girl 0 miss 0 000 | a young woman\n"
+         "07847198 13 n 01 cheese 0 000 | a solid food\n";
+  for (const char* f : {"data.verb", "data.adj", "data.adv"}) std::ofstream(wordnet_dir + "/" + f) << "";
 }
 
 void WriteCldrWorld(const std::string& dir) {
@@ -84,13 +117,14 @@ void WriteCldrWorld(const std::string& dir) {
     const char* smile;  // emoji 🙂, a row of its own
     const char* finnish_language;
     const char* six;
+    const char* metre;  // a unit; "osaji [JP]" is left untranslated in every language
   };
-  const std::array<Names, 6> names = {{{"fi", "talo", "hymy", "suomi", "kuusi"},
-                                       {"en", "house", "smile", "Finnish", "six"},
-                                       {"sv", "hus", "leende", "finska", "sex"},
-                                       {"de", "Haus", "Lächeln", "Finnisch", "sechs"},
-                                       {"et", "maja", "naeratus", "soome", "kuus"},
-                                       {"ru", "дом", "улыбка", "финский", "шесть"}}};
+  const std::array<Names, 6> names = {{{"fi", "talo", "hymy", "suomi", "kuusi", "metri"},
+                                       {"en", "house", "smile", "Finnish", "six", "meter"},
+                                       {"sv", "hus", "leende", "finska", "sex", "meter"},
+                                       {"de", "Haus", "Lächeln", "Finnisch", "sechs", "Meter"},
+                                       {"et", "maja", "naeratus", "soome", "kuus", "meeter"},
+                                       {"ru", "дом", "улыбка", "финский", "шесть", "метр"}}};
   auto write = [&](const std::string& rel, const std::string& json) {
     const fs::path p = fs::path(dir) / rel;
     fs::create_directories(p.parent_path());
@@ -110,8 +144,11 @@ void WriteCldrWorld(const std::string& dir) {
         "cldr-dates-full/main/" + loc + "/ca-gregorian.json",
         R"({"main":{")" + loc +
             R"(":{"dates":{"calendars":{"gregorian":{"months":{"stand-alone":{"wide":{}}},"days":{"stand-alone":{"wide":{}}}}}}}}})");
-    write("cldr-units-full/main/" + loc + "/units.json",
-          R"({"main":{")" + loc + R"(":{"units":{"long":{}}}}})");
+    write(
+        "cldr-units-full/main/" + loc + "/units.json",
+        R"({"main":{")" + loc + R"(":{"units":{"long":{"length-meter":{"displayName":"x",)" +
+            R"("unitPattern-count-one":"{0} )" + n.metre +
+            R"("},"area-osaji":{"displayName":"osaji [JP]","unitPattern-count-one":"{0} osaji [JP]"}}}}}})");
     write("cldr-rbnf/rbnf/" + loc + ".json",
           std::string(
               R"({"rbnf":{"rbnf":{"SpelloutRules":{"%spellout-numbering":[["0","=%spellout-cardinal=;"]],)"

@@ -20,8 +20,11 @@ void WriteDictd(const std::string& dir, const std::string& name, const std::vect
 // The dictd number of the base-64 alphabet.
 std::string Base64Number(unsigned long long v);
 
-// All nine dictionaries of a small six-language world.
+// All the dictionaries of a small six-language world (the Finnish-Polish and
+// Polish-Russian pivot has a word; the other pivots are empty).
 void WriteDictdWorld(const std::string& dir);
+// Wiktionary wordnet tab files (plain, not compressed) and Princeton data files.
+void WriteWordnetWorld(const std::string& omw_dir, const std::string& wordnet_dir);
 // CLDR files for fi, en, sv, de, et, ru with a few names each.
 void WriteCldrWorld(const std::string& dir);
 
