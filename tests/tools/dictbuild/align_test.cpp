@@ -6,7 +6,7 @@ namespace dictbuild {
 namespace {
 
 DictEntry Entry(const char* head, const char* pos, std::vector<Sense> senses, const char* gender = "") {
-  return {head, pos, gender, std::move(senses)};
+  return {head, pos, gender, std::move(senses), {}};
 }
 
 const Row* FindRow(const Rows& rows, std::size_t lang, const std::string& word) {
