@@ -146,7 +146,7 @@ TEST_F(Form1CommandsTest, LanguagesAndARightClickPlaceTheDialogByShowAt) {
 
   // A right click on the background centres it on the pointer; a left click does nothing.
   QWidget* background = form->centralWidget();
-  const QPoint at(200, 250);
+  const QPoint at(256, 150);  // between the two columns of panels
   QTest::mouseClick(background, Qt::LeftButton, {}, at);
   EXPECT_FALSE(dialog.isVisible());
   QTest::mouseClick(background, Qt::RightButton, {}, at);
@@ -154,6 +154,14 @@ TEST_F(Form1CommandsTest, LanguagesAndARightClickPlaceTheDialogByShowAt) {
   const QPoint pointer = background->mapToGlobal(at);
   EXPECT_NEAR(dialog.x() + dialog.width() / 2, pointer.x(), 2);
   EXPECT_NEAR(dialog.y() + dialog.height() / 2, pointer.y(), 2);
+  dialog.hide();
+
+  // A right click on a control is the control's own.
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{form->Flag(2), form->Lista(1)->viewport(), form->Sana(3)}) {
+    QTest::mouseClick(control, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(dialog.isVisible()) << control->objectName().toStdString();
+  }
 }
 
 TEST_F(Form1CommandsTest, DialogsTakeTheTopmostStateWhileOpenAndTheTickStays) {

@@ -599,7 +599,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == client_ && type == QEvent::MouseButtonPress) {
+  if (watched == client_ && type == QEvent::MouseButtonPress &&
+      !client_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    // Only a press on the background itself: one a control left unhandled
+    // (the explanation box ignores the right button) comes here too.
     auto* e = static_cast<QMouseEvent*>(event);
     int buttons = 0;
     if (e->button() == Qt::LeftButton) buttons = 1;
