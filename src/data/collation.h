@@ -11,6 +11,9 @@
 
 #include "text/codepage.h"
 
+#include <optional>
+#include <string_view>
+
 struct sqlite3;
 
 namespace data {
@@ -25,6 +28,11 @@ const char* WordCollation(WordForm form, text::CodePage page);
 
 // Registers the four collations on db. SQLITE_OK or SQLite's error code.
 int RegisterWordCollations(sqlite3* db);
+
+// Compares two UTF-8 texts in the word collation named collation (as an
+// index names it, without regard to case): negative, zero or positive.
+// Nothing when collation is none of the four.
+std::optional<int> CompareInWordCollation(std::string_view collation, std::string_view a, std::string_view b);
 
 // Makes every word index of kaikki and omat (an index whose only key is a
 // column kieli1..kieli6) use its word collation, and stamps the file's

@@ -150,7 +150,8 @@ struct Index {
   bool read = false;
   int column = -1;
   std::string collation;
-  Stmt first, greater, next;  // prepared on first use
+  bool wordCollation = false;  // one of the program's own, compared here too
+  Stmt first, firstPlain, greater, next;  // prepared on first use
 };
 
 class UnavailableTable final : public Table {
@@ -386,6 +387,7 @@ class SqliteTable final : public Table {
           ix.column = static_cast<int>(at - cids_.begin());
           const unsigned char* coll = sqlite3_column_text(s.get(), 4);
           ix.collation = coll ? reinterpret_cast<const char*>(coll) : "BINARY";
+          ix.wordCollation = CompareInWordCollation(ix.collation, "", "").has_value();
         }
       }
       if (rc != SQLITE_DONE) return false;  // read again next time
@@ -452,11 +454,17 @@ class SqliteTable final : public Table {
     ClearRows();
     noMatch_ = true;
     Index& ix = indexes_[static_cast<std::size_t>(current_)];
-    Stmt& st = op == SeekOp::Equal ? ix.first : ix.greater;
+    // With a text key in a word collation, whether the first row equals the
+    // key is decided here from that row alone; otherwise SQLite adds it as a
+    // column, which it computes for every row of the batch.
+    const std::string* textKey = std::get_if<std::string>(&key);
+    const bool equalHere = op == SeekOp::Equal && ix.wordCollation && textKey;
+    const bool equalColumn = op == SeekOp::Equal && !equalHere;
+    Stmt& st = op == SeekOp::Greater ? ix.greater : equalHere ? ix.firstPlain : ix.first;
     if (!st) {
       const std::string k = KeyExpr(ix);
-      st = Prepare(db_, "SELECT rowid" + selectList_ + (op == SeekOp::Equal ? ", " + k + " = ?1" : "") +
-                            " FROM " + Quote(name_) + " WHERE " + k + (op == SeekOp::Equal ? " >= " : " > ") +
+      st = Prepare(db_, "SELECT rowid" + selectList_ + (equalColumn ? ", " + k + " = ?1" : "") + " FROM " +
+                            Quote(name_) + " WHERE " + k + (op == SeekOp::Equal ? " >= " : " > ") +
                             "?1 ORDER BY " + k + ", rowid LIMIT ?2");
       if (!st) return;
     }
@@ -464,7 +472,11 @@ class SqliteTable final : public Table {
     if (bindKey(s) != SQLITE_OK) return;
     const int batch = std::clamp(static_cast<int>(std::max(recent_[0], recent_[1])), kMinBatch, kMaxBatch);
     sqlite3_bind_int(s, 2, batch);
-    Fetch(s, batch, op == SeekOp::Equal);
+    Fetch(s, batch, equalColumn);
+    if (equalHere && rows_ > 0) {
+      const Cell& c = cells_[static_cast<std::size_t>(ix.column)];
+      firstEqual_ = c.type == SQLITE_TEXT && CompareInWordCollation(ix.collation, Bytes(c), *textKey) == 0;
+    }
     if (rows_ == 0 && !(op == SeekOp::Equal && atEnd_)) return;
     if (op == SeekOp::Equal && (rows_ == 0 || !firstEqual_)) {
       missed_ = true;
