@@ -2,7 +2,6 @@
 // the same seeks and walks written directly on SQLite with statements
 // prepared once. Each iteration looks up a few hundred words of the default
 // dictionary (data/PRO.MDB), timing each lookup, and reports the median.
-#include "app/state.h"
 #include "data/collation.h"
 #include "forms/pro/form1.h"
 #include "lookup/lookup.h"
@@ -27,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "state/state.h"
 #include "support/time_each_word.h"
 
 namespace {
@@ -137,7 +137,7 @@ void BM_DataPart(benchmark::State& state) {
   data::Dictionaries dbs;
   if (!data::OpenDictionaryFile(dbs, (kDataDir / "PRO.MDB").string()))
     return state.SkipWithError("PRO.MDB does not open");
-  const lookup::PanelLanguages langs{1, 2, 3, 4};
+  const lookup::PanelLanguages langs{0, 1, 2, 3, 4};
   TimeEachWord(state, raw.words, [&](const std::string& w) {
     auto r = lookup::LookUpWord(*dbs.kaikki, *dbs.omat, langs, 1, w, kListLength);
     benchmark::DoNotOptimize(r);
@@ -146,7 +146,7 @@ void BM_DataPart(benchmark::State& state) {
 
 // The main window on the default dictionary and its explanations, shown.
 struct ShownWindow {
-  app::State program;
+  program::State program;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;
@@ -192,7 +192,7 @@ void BM_SideBySide(benchmark::State& state) {
   if (!data::OpenDictionaryFile(dbs, (kDataDir / "PRO.MDB").string()) || !window.Open())
     return state.SkipWithError("PRO.MDB does not open");
   forms::Form1& form = *window.form;
-  const lookup::PanelLanguages langs{1, 2, 3, 4};
+  const lookup::PanelLanguages langs{0, 1, 2, 3, 4};
 
   const std::size_t n = raw.words.size();
   std::vector<double> times[3];

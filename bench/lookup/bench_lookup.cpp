@@ -35,7 +35,7 @@ namespace {
 constexpr int kListLength = 10;
 bool gExclusive = false;  // --exclusive: open read-only and hold the lock, as polyglotta-lookup does
 constexpr std::size_t kWordCount = 300;
-const lookup::PanelLanguages kLangs{1, 2, 3, 4};
+const lookup::PanelLanguages kLangs{0, 1, 2, 3, 4};
 
 std::string Syllables(std::mt19937& rng, const std::vector<std::string>& parts, int count) {
   std::string w;
@@ -192,10 +192,10 @@ class RawLookup {
     sorted.reserve(keys.size());
     for (auto& k : keys) sorted.push_back(std::move(r.rows[k.second]));
     r.rows = std::move(sorted);
-    const std::string first = r.rows.empty() ? std::string() : text::ToLower(r.rows[0].panels[0]);
+    const std::string first = r.rows.empty() ? std::string() : text::ToLower(r.rows[0].panels[1]);
     r.exactMatch = key == text::StripEntryMarks(first, text::BlankRule::On);
-    for (std::size_t i = 0; i < 4; ++i)
-      r.wordBoxes[i] = i == 0 ? key : !r.exactMatch ? "?" : r.rows.empty() ? "" : r.rows[0].panels[i];
+    for (std::size_t i = 1; i <= 4; ++i)
+      r.wordBoxes[i] = i == 1 ? key : !r.exactMatch ? "?" : r.rows.empty() ? "" : r.rows[0].panels[i];
     if (r.exactMatch && !r.rows.empty()) r.currentEntryId = r.rows[0].id;
     return r;
   }
@@ -214,14 +214,14 @@ class RawLookup {
       for (int c = 0; c < 4; ++c) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c + 1));
         std::string w = text::Utf8ToCodes(p ? p : "", text::CodePage::Western1252);
-        row.panels[static_cast<std::size_t>(c)] = own ? std::move(w) : text::DecodeWord(w);
+        row.panels[static_cast<std::size_t>(c + 1)] = own ? std::move(w) : text::DecodeWord(w);
       }
-      if (own && firstRow && !(codes <= text::ToLower(row.panels[0])))
+      if (own && firstRow && !(codes <= text::ToLower(row.panels[1])))
         break;  // the check on the first own row
       firstRow = false;
-      row.sortText = row.panels[0];
+      row.sortText = row.panels[1];
       if (own)
-        for (auto& p : row.panels) p += text::kOwnWordMarker;
+        for (std::size_t i = 1; i < row.panels.size(); ++i) row.panels[i] += text::kOwnWordMarker;
       r.rows.push_back(std::move(row));
     }
     sqlite3_reset(s);

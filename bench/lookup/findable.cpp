@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
       const std::string headword = text::StripEntryMarks(lower, text::BlankRule::On);
       if (headword.empty()) continue;
       const bool capital = lower[0] != word[0];
-      lookup::PanelLanguages langs{static_cast<std::int16_t>(n), 2, 3, 4};
+      lookup::PanelLanguages langs{0, static_cast<std::int16_t>(n), 2, 3, 4};
       const lookup::LookupResult r = lookup::LookUpWord(*kaikki, *omat, langs, 1, headword, 10);
       Count& c = counts[static_cast<std::size_t>(n - 1)][capital];
       ++c.total;
       if (r.exactMatch) {
         ++c.found;
       } else if (static_cast<int>(c.misses.size()) < shown) {
-        const std::string row0 = r.rows.empty() ? "(no rows)" : r.rows[0].panels[0];
+        const std::string row0 = r.rows.empty() ? "(no rows)" : r.rows[0].panels[1];
         c.misses.push_back(std::to_string(id) + " \"" + text::CodesToUtf8(word, page) + "\" typed \"" +
                            text::CodesToUtf8(headword, page) + "\", first row \"" +
                            text::CodesToUtf8(row0, page) + "\"");

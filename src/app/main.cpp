@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   platform::InstallSwedishQtTexts(&application);
   platform::SingleInstance instance("polyglotta");
-  app::State state;
+  program::State state;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
   platform::QtClipboard clipboard;

@@ -17,6 +17,9 @@
 #include <cmath>
 
 namespace app {
+
+using program::kPanelCount;
+using program::State;
 namespace {
 
 std::int16_t InRange(std::int16_t value, int low, int high, std::int16_t fallback) {
@@ -29,12 +32,13 @@ constexpr int kFirstIconInterval = 5000;
 
 void ApplySettingsValues(State& state, const settings::Settings& v) {
   const std::int16_t languages[] = {v.Language1, v.Language2, v.Language3, v.Language4};
+  using namespace settings;
   for (int i = 1; i <= kPanelCount; ++i)
-    state.PanelLang[i] = InRange(languages[i - 1], 1, data::kLanguageCount, static_cast<std::int16_t>(i));
+    state.PanelLang[i] = InRange(languages[i - 1], kMinLanguage, kMaxLanguage, static_cast<std::int16_t>(i));
   state.CyrFontName = v.CyrFontName;
-  state.ListLength = InRange(v.ListLength, 10, 200, 10);
-  state.qtSource = InRange(v.qtSource, 1, data::kLanguageCount, 1);
-  state.qtDest = InRange(v.qtDest, 1, data::kLanguageCount, 2);
+  state.ListLength = InRange(v.ListLength, kMinListLength, kMaxListLength, kDefaultListLength);
+  state.qtSource = InRange(v.qtSource, kMinLanguage, kMaxLanguage, kDefaultQtSource);
+  state.qtDest = InRange(v.qtDest, kMinLanguage, kMaxLanguage, kDefaultQtDest);
   state.OnTop = v.OnTop;
 }
 

@@ -3,7 +3,6 @@
 // let main() (or a test) decide what ending means.
 #pragma once
 
-#include "app/state.h"
 #include "app/windows.h"
 #include "forms/pro/form1.h"
 #include "platform/messages.h"
@@ -12,7 +11,11 @@
 
 #include <functional>
 
+#include "state/state.h"
+
 namespace app {
+
+using program::State;
 
 enum class StartResult {
   Running,         // the main window is shown

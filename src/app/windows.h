@@ -4,7 +4,6 @@
 // between them: no window creates another or knows another's class.
 #pragma once
 
-#include "app/state.h"
 #include "forms/crewlogo/crewlogo.h"
 #include "forms/cyr/cyr.h"
 #include "forms/cyrfont/cyrfontdlg.h"
@@ -21,7 +20,11 @@
 
 #include <memory>
 
+#include "state/state.h"
+
 namespace app {
+
+using program::State;
 
 class Windows {
  public:

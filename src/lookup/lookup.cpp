@@ -19,7 +19,7 @@ namespace {
 
 struct Reader {
   const PanelLanguages& panelLang;
-  int searched;  // index 0..3 of the searched panel
+  int searched;  // the searched panel, 1..4
 
   // Reads the current row of table into row. Panels of the same language
   // share one field read.
@@ -27,10 +27,10 @@ struct Reader {
     ResultRow row;
     row.own = own;
     row.id = static_cast<std::int32_t>(table.IntField(data::kIdField));
-    for (int i = 0; i < kPanelCount; ++i) {
+    for (int i = 1; i <= kPanelCount; ++i) {
       std::string& out = row.panels[static_cast<std::size_t>(i)];
       const int lang = panelLang[static_cast<std::size_t>(i)];
-      int same = 0;
+      int same = 1;
       while (same < i && panelLang[static_cast<std::size_t>(same)] != lang) ++same;
       if (same < i) {
         out = row.panels[static_cast<std::size_t>(same)];
@@ -42,7 +42,7 @@ struct Reader {
     }
     row.sortText = row.panels[static_cast<std::size_t>(searched)];
     if (own) {
-      for (std::string& p : row.panels) p += text::kOwnWordMarker;
+      for (int i = 1; i <= kPanelCount; ++i) row.panels[static_cast<std::size_t>(i)] += text::kOwnWordMarker;
     }
     return row;
   }
@@ -69,15 +69,15 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
                         std::string_view typed, int listLength) {
   LookupResult result;
   if (panel < 1 || panel > kPanelCount) {
-    for (auto& box : result.wordBoxes) box = kNoMatch;
+    for (int i = 1; i <= kPanelCount; ++i) result.wordBoxes[static_cast<std::size_t>(i)] = kNoMatch;
     return result;
   }
-  const auto p = static_cast<std::size_t>(panel - 1);
+  const auto p = static_cast<std::size_t>(panel);
   const int language = panelLang[p];
   const text::CodePage page = text::PageOfLanguage(language);
   const std::string key = text::ToLower(typed, page);
   const std::string storedKey = text::EncodeWord(key);
-  const Reader reader{panelLang, panel - 1};
+  const Reader reader{panelLang, panel};
   const int limit = std::max(listLength, 0);
   result.rows.reserve(static_cast<std::size_t>(limit) * 2);
 
@@ -107,7 +107,7 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   const std::string first =
       result.rows.empty() ? std::string() : text::ToLower(result.rows.front().panels[p], page);
   result.exactMatch = key == text::StripEntryMarks(first, text::BlankRule::On);
-  for (std::size_t i = 0; i < result.wordBoxes.size(); ++i) {
+  for (std::size_t i = 1; i < result.wordBoxes.size(); ++i) {
     if (i == p) {
       result.wordBoxes[i] = key;
     } else if (!result.exactMatch) {

@@ -19,27 +19,31 @@
 
 namespace lookup {
 
+// Panels are numbered 1 to 4 wherever the program keeps something per
+// panel: element 0 of a PerPanel array is unused.
 inline constexpr int kPanelCount = 4;
+template <typename T>
+using PerPanel = std::array<T, kPanelCount + 1>;
 
-// PanelLang(1..4): element i - 1 is the language of panel i.
-using PanelLanguages = std::array<std::int16_t, kPanelCount>;
+// PanelLang(1..4): element i is the language of panel i.
+using PanelLanguages = PerPanel<std::int16_t>;
 
 // The word box text shown in the other panels when the looked-up word is not an entry.
 inline constexpr std::string_view kNoMatch = "?";
 
 // One row of the result lists: row r of sort, IDlist and Lista(1..4).
 struct ResultRow {
-  std::string sortText;                         // the word in the searched panel's language, plain
-  std::int32_t id = 0;                          // the entry's ID (IDlist)
-  std::array<std::string, kPanelCount> panels;  // Lista(i) text: decoded word, own words with " %"
-  bool own = false;                             // from omat
+  std::string sortText;          // the word in the searched panel's language, plain
+  std::int32_t id = 0;           // the entry's ID (IDlist)
+  PerPanel<std::string> panels;  // Lista(i) text: decoded word, own words with " %"
+  bool own = false;              // from omat
 };
 
 struct LookupResult {
   // The text of every word box after the lookup: the searched panel's box
   // holds the lower-cased typed word, the others row 0 of their lists (on an
   // exact match) or "?".
-  std::array<std::string, kPanelCount> wordBoxes;
+  PerPanel<std::string> wordBoxes;
   // In the order of sort: the program's word order (text/wordorder.h) in
   // the searched panel's code page; own words first among rows that compare
   // equal, otherwise in the order they were read.

@@ -47,7 +47,7 @@ class StartupTest : public testing::Test {
   app::StartResult Start() { return app::RunStartup(state, windows, messages, instance); }
 
   fixture::TempCurrentDir dir;
-  app::State state;
+  program::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;
@@ -63,7 +63,7 @@ TEST_F(StartupTest, WindowHeightAndExplanationBoxFollowTheExplanationFile) {
     fixture::TempCurrentDir here;
     fixture::MakeDictionary(here.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus", "maja", "dom"}}}, {});
     if (withExplanations) fixture::MakeExplanations(here.File("SELITYs.MDB"), {});
-    app::State s;
+    program::State s;
     platform::RecordingMessages m;
     platform::SingleInstance i{"polyglotta-test"};
     app::Windows w{s, m, dialogs, clipboard, desktop};
@@ -170,7 +170,7 @@ TEST_F(StartupTest, StoredSettingsAppliedAndValuesOutOfRangeReplaced) {
   // Only -1 puts the window on top; a length in range is kept.
   fixture::TempCurrentDir other;
   std::ofstream("GLOSSA.INI") << "[Settings]\nOnTop=1\nListLength=25\n";
-  app::State s;
+  program::State s;
   platform::SingleInstance i{"polyglotta-test-2"};
   app::Windows w{s, messages, dialogs, clipboard, desktop};
   forms::Form1& f = w.form1();
@@ -269,7 +269,7 @@ TEST_F(StartupTest, ARussianFlagDroppedOnPanelTwoSurvivesAFrameCloseAndTheNextSt
   ASSERT_EQ(ends, std::vector<int>{0});
   EXPECT_NE(ReadFile(dir.File("GLOSSA.INI")).find("Language2=6"), std::string::npos);
 
-  app::State s;
+  program::State s;
   platform::RecordingMessages m;
   platform::SingleInstance i{"polyglotta-test-3"};
   app::Windows w{s, m, dialogs, clipboard, desktop};

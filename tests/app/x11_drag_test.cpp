@@ -27,7 +27,7 @@ TEST(MainWindowX11, AFlagDraggedFromTheLanguageDialogOntoPanelThreeChangesItsLan
   if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "xdotool is not installed";
   fixture::TempCurrentDir dir;
   fixture::MakeDictionary(dir.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus n", "maja", "-"}}}, {});
-  app::State state;
+  program::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;

@@ -68,7 +68,7 @@ class Form1CommandsTest : public testing::Test {
   }
 
   fixture::TempCurrentDir dir;
-  app::State state;
+  program::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;

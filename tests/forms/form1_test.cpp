@@ -95,7 +95,7 @@ class Form1Test : public testing::Test {
   void Leave() { form->Sana(1)->setFocus(Qt::MouseFocusReason); }
 
   fixture::TempCurrentDir dir;
-  app::State state;
+  program::State state;
   platform::RecordingMessages messages;
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;

@@ -69,11 +69,11 @@ class LookupOnFile : public ::testing::Test {
 };
 
 TEST_F(LookupOnFile, FillsTheListsFromBothTables) {
-  const LookupResult r = LookUpWord(*kaikki_, *omat_, {1, 2, 3, 6}, 1, "Talo", 10);
+  const LookupResult r = LookUpWord(*kaikki_, *omat_, {0, 1, 2, 3, 6}, 1, "Talo", 10);
   std::vector<std::string> fi, ru;
   for (const auto& row : r.rows) {
-    fi.push_back(row.panels[0]);
-    ru.push_back(row.panels[3]);
+    fi.push_back(row.panels[1]);
+    ru.push_back(row.panels[4]);
   }
   EXPECT_EQ(fi, (std::vector<std::string>{"talo %", "talo", "talo 2", "talonpoika %", "talvi", "tammi",
                                           "Tampere", We("äiti")}));
@@ -81,7 +81,7 @@ TEST_F(LookupOnFile, FillsTheListsFromBothTables) {
                                           Ru("зима"), Ru("дуб"), "-", Ru("мать")}));
   EXPECT_TRUE(r.exactMatch);
   EXPECT_EQ(r.currentEntryId, 1003);
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{"talo", "my house %", "mitt hus %", Ru("мой дом %")}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", "talo", "my house %", "mitt hus %", Ru("мой дом %")}));
 }
 
 // The same files seen through the adapter and through the in-memory table
@@ -93,11 +93,11 @@ TEST_F(LookupOnFile, AgreesWithTheInMemoryTable) {
     int panel;
     std::string typed;
   } cases[] = {
-      {{1, 2, 3, 4}, 1, "talo"},  {{1, 2, 3, 4}, 1, "kissa"},  // own KISSA fails the code check
-      {{1, 2, 3, 4}, 1, "tam"},   {{1, 2, 3, 4}, 1, We("Äiti")}, {{1, 2, 3, 4}, 1, We("öö")},
-      {{1, 2, 3, 4}, 1, "a"},     {{2, 1, 3, 4}, 1, "oak"},      {{6, 1, 2, 3}, 1, Ru("дом")},
-      {{1, 2, 3, 4}, 3, "kuusi"}, {{1, 2, 3, 4}, 2, "zzz"},      {{1, 2, 3, 4}, 1, "kuusi 5"},
-      {{5, 3, 1, 2}, 1, "firma"},
+      {{0, 1, 2, 3, 4}, 1, "talo"},  {{0, 1, 2, 3, 4}, 1, "kissa"},  // own KISSA fails the code check
+      {{0, 1, 2, 3, 4}, 1, "tam"},   {{0, 1, 2, 3, 4}, 1, We("Äiti")}, {{0, 1, 2, 3, 4}, 1, We("öö")},
+      {{0, 1, 2, 3, 4}, 1, "a"},     {{0, 2, 1, 3, 4}, 1, "oak"},      {{0, 6, 1, 2, 3}, 1, Ru("дом")},
+      {{0, 1, 2, 3, 4}, 3, "kuusi"}, {{0, 1, 2, 3, 4}, 2, "zzz"},      {{0, 1, 2, 3, 4}, 1, "kuusi 5"},
+      {{0, 5, 3, 1, 2}, 1, "firma"},
   };
   std::vector<testing::FakeRow> dict, own;
   for (const auto& e : kDictionary) dict.push_back(Row(e, true));
@@ -118,11 +118,11 @@ TEST_F(LookupOnFile, AgreesWithTheInMemoryTable) {
 }
 
 TEST_F(LookupOnFile, OwnWordInCapitalsIsListedFirst) {
-  const LookupResult r = LookUpWord(*kaikki_, *omat_, {1, 2, 3, 4}, 1, "kissa", 10);
+  const LookupResult r = LookUpWord(*kaikki_, *omat_, {0, 1, 2, 3, 4}, 1, "kissa", 10);
   EXPECT_EQ(r.ownCount, 3);  // KISSA, talo, talonpoika
   ASSERT_GE(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0].panels[0], "KISSA %");
-  EXPECT_EQ(r.rows[1].panels[0], "kissa");
+  EXPECT_EQ(r.rows[0].panels[1], "KISSA %");
+  EXPECT_EQ(r.rows[1].panels[1], "kissa");
   EXPECT_EQ(r.currentEntryId, 1002);
 }
 
@@ -144,7 +144,7 @@ TEST_F(LookupOnFile, ReadOnlyFileAndMissingOwnTableStillLook) {
   ASSERT_TRUE(db) << error;
   auto kaikki = db->OpenTable("kaikki");
   auto missing = db->OpenTable("eiole");
-  const LookupResult r = LookUpWord(*kaikki, *missing, {1, 2, 3, 4}, 1, "talvi", 10);
+  const LookupResult r = LookUpWord(*kaikki, *missing, {0, 1, 2, 3, 4}, 1, "talvi", 10);
   EXPECT_EQ(r.ownCount, 0);
   EXPECT_EQ(r.dictionaryCount, 4);  // talvi, tammi, Tampere, äiti
   EXPECT_EQ(r.currentEntryId, 3);
@@ -180,10 +180,10 @@ TEST(LookupOnFileWordOrder, CapitalisedAndCyrillicEntriesAreFoundByTheirLowerCas
     std::string typed;
     std::int32_t id;
   } cases[] = {
-      {{1, 2, 3, 4}, 4, "apfel", 1},    {{1, 2, 3, 4}, 4, "haus", 2},
-      {{1, 2, 3, 4}, 4, We("öl"), 4},   {{1, 2, 3, 4}, 2, "africa", 5},
-      {{1, 2, 3, 4}, 1, "aasia", 6},    {{6, 2, 3, 4}, 1, Ru("африка"), 5},
-      {{6, 2, 3, 4}, 1, Ru("АЗИЯ"), 6}, {{1, 2, 3, 6}, 4, Ru("Яблоко"), 1},
+      {{0, 1, 2, 3, 4}, 4, "apfel", 1},    {{0, 1, 2, 3, 4}, 4, "haus", 2},
+      {{0, 1, 2, 3, 4}, 4, We("öl"), 4},   {{0, 1, 2, 3, 4}, 2, "africa", 5},
+      {{0, 1, 2, 3, 4}, 1, "aasia", 6},    {{0, 6, 2, 3, 4}, 1, Ru("африка"), 5},
+      {{0, 6, 2, 3, 4}, 1, Ru("АЗИЯ"), 6}, {{0, 1, 2, 3, 6}, 4, Ru("Яблоко"), 1},
   };
   for (const Case& c : cases) {
     const LookupResult r = LookUpWord(*kaikki, *omat, c.langs, c.panel, c.typed, 10);
@@ -191,12 +191,12 @@ TEST(LookupOnFileWordOrder, CapitalisedAndCyrillicEntriesAreFoundByTheirLowerCas
     EXPECT_EQ(r.currentEntryId, c.id) << c.typed;
   }
   // The typed Russian word is lower-cased with the Cyrillic pairs.
-  EXPECT_EQ(LookUpWord(*kaikki, *omat, {6, 2, 3, 4}, 1, Ru("АЗИЯ"), 10).wordBoxes[0], Ru("азия"));
+  EXPECT_EQ(LookUpWord(*kaikki, *omat, {0, 6, 2, 3, 4}, 1, Ru("АЗИЯ"), 10).wordBoxes[1], Ru("азия"));
   // The list follows the index: "Haus n" before "Haus mit Garten".
-  const LookupResult haus = LookUpWord(*kaikki, *omat, {1, 2, 3, 4}, 4, "haus", 10);
+  const LookupResult haus = LookUpWord(*kaikki, *omat, {0, 1, 2, 3, 4}, 4, "haus", 10);
   ASSERT_GE(haus.rows.size(), 2u);
-  EXPECT_EQ(haus.rows[0].panels[3], "Haus n");
-  EXPECT_EQ(haus.rows[1].panels[3], "Haus mit Garten");
+  EXPECT_EQ(haus.rows[0].panels[4], "Haus n");
+  EXPECT_EQ(haus.rows[1].panels[4], "Haus mit Garten");
 }
 
 TEST(LookupOnFileWordOrder, APlaceholderRowIsNotSought) {

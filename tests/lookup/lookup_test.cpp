@@ -46,11 +46,11 @@ FakeTable Own(std::vector<FakeRow> rows = {
   return FakeTable(std::move(rows));
 }
 
-const PanelLanguages kDefault{1, 2, 3, 4};
+const PanelLanguages kDefault{0, 1, 2, 3, 4};
 
 std::vector<std::string> Column(const LookupResult& r, int panel) {
   std::vector<std::string> out;
-  for (const auto& row : r.rows) out.push_back(row.panels[static_cast<std::size_t>(panel - 1)]);
+  for (const auto& row : r.rows) out.push_back(row.panels[static_cast<std::size_t>(panel)]);
   return out;
 }
 
@@ -77,17 +77,17 @@ TEST(LookUpWord, FillsTheFourListsInParallelWithOwnWordsInTheirPlaces) {
 
   EXPECT_TRUE(r.exactMatch);
   EXPECT_EQ(r.currentEntryId, 1);
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{"talo", "house", "hus", "Haus"}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", "talo", "house", "hus", "Haus"}));
 }
 
 TEST(LookUpWord, ChoosesIdThenTheLanguageIndexOnBothTables) {
   FakeTable kaikki = Dictionary();
   FakeTable omat = Own();
-  const LookupResult r = LookUpWord(kaikki, omat, {2, 6, 3, 1}, 3, "hus", 10);
+  const LookupResult r = LookUpWord(kaikki, omat, {0, 2, 6, 3, 1}, 3, "hus", 10);
   EXPECT_EQ(kaikki.indexChoices, (std::vector<std::string>{"ID", "Kieli3"}));
   EXPECT_EQ(omat.indexChoices, (std::vector<std::string>{"ID", "Kieli3"}));
   ASSERT_FALSE(r.rows.empty());
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{"house", Ru("дом"), "hus", "talo"}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", "house", Ru("дом"), "hus", "talo"}));
   EXPECT_EQ(r.rows[0].sortText, "hus");
 }
 
@@ -106,9 +106,9 @@ TEST(LookUpWord, TakesAtMostListLengthRowsFromEachTable) {
   EXPECT_EQ(r.ownCount, 10);
   EXPECT_EQ(r.dictionaryCount, 10);
   // Own words sort in between: sanaaa, sanaaax %, sanaab, ...
-  EXPECT_EQ(r.rows[0].panels[0], "sanaaa");
-  EXPECT_EQ(r.rows[1].panels[0], "sanaaax %");
-  EXPECT_EQ(r.rows[19].panels[0], "sanaajx %");
+  EXPECT_EQ(r.rows[0].panels[1], "sanaaa");
+  EXPECT_EQ(r.rows[1].panels[1], "sanaaax %");
+  EXPECT_EQ(r.rows[19].panels[1], "sanaajx %");
   EXPECT_FALSE(r.exactMatch);
 }
 
@@ -117,11 +117,11 @@ TEST(LookUpWord, OwnWordComesBeforeAnEqualDictionaryWordAndCountsAsTheMatch) {
   FakeTable omat = Own({{77, {"talo", "my house", "mitt hus", "mein Haus", "minu maja", "-"}}});
   const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "talo", 10);
   ASSERT_GE(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0].panels[0], "talo %");
-  EXPECT_EQ(r.rows[1].panels[0], "talo");
+  EXPECT_EQ(r.rows[0].panels[1], "talo %");
+  EXPECT_EQ(r.rows[1].panels[1], "talo");
   EXPECT_TRUE(r.exactMatch);
   EXPECT_EQ(r.currentEntryId, 77);
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{"talo", "my house %", "mitt hus %", "mein Haus %"}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", "talo", "my house %", "mitt hus %", "mein Haus %"}));
 }
 
 TEST(LookUpWord, NoExactMatchShowsQuestionMarks) {
@@ -141,10 +141,10 @@ TEST(LookUpWord, NoExactMatchShowsQuestionMarks) {
     EXPECT_EQ(r.exactMatch, c.exact) << c.typed;
     if (c.exact) {
       EXPECT_NE(r.currentEntryId, 0) << c.typed;
-      EXPECT_NE(r.wordBoxes[1], "?") << c.typed;
+      EXPECT_NE(r.wordBoxes[2], "?") << c.typed;
     } else {
       EXPECT_EQ(r.currentEntryId, 0) << c.typed;
-      EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{c.typed, "?", "?", "?"})) << c.typed;
+      EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", c.typed, "?", "?", "?"})) << c.typed;
       EXPECT_FALSE(r.rows.empty()) << c.typed;
     }
   }
@@ -166,7 +166,7 @@ TEST(LookUpWord, ExactMatchIgnoresEntryMarksOfTheFirstRow) {
     const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "kuusi", 10);
     EXPECT_EQ(r.exactMatch, c.exact) << c.stored;
     EXPECT_EQ(r.currentEntryId, c.exact ? 9 : 0) << c.stored;
-    EXPECT_EQ(r.wordBoxes[2], c.exact ? "gran" : "?") << c.stored;
+    EXPECT_EQ(r.wordBoxes[3], c.exact ? "gran" : "?") << c.stored;
   }
 }
 
@@ -181,7 +181,7 @@ TEST(LookUpWord, LowerCasesTheTypedWord) {
   } cases[] = {{"Talo", "talo", 2}, {"TALO", "talo", 2}, {We("ÄITI"), We("äiti"), 1}};
   for (const auto& c : cases) {
     const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, c.typed, 10);
-    EXPECT_EQ(r.wordBoxes[0], c.box) << c.typed;
+    EXPECT_EQ(r.wordBoxes[1], c.box) << c.typed;
     EXPECT_TRUE(r.exactMatch) << c.typed;
     EXPECT_EQ(r.currentEntryId, c.id) << c.typed;
   }
@@ -195,7 +195,7 @@ TEST(LookUpWord, CapitalisedOwnWordsAreListed) {
       Own({{50, {"TALO", "HOUSE", "HUS", "HAUS", "MAJA", "-"}}, {51, {"talvikki", "x", "x", "x", "x", "-"}}});
   const LookupResult r = LookUpWord(kaikki, omat, kDefault, 1, "talo", 10);
   EXPECT_EQ(r.ownCount, 2);
-  EXPECT_EQ(r.rows[0].panels[0], "TALO %");
+  EXPECT_EQ(r.rows[0].panels[1], "TALO %");
   EXPECT_TRUE(r.exactMatch);
   EXPECT_EQ(r.currentEntryId, 50);
 
@@ -204,8 +204,8 @@ TEST(LookUpWord, CapitalisedOwnWordsAreListed) {
   const LookupResult de = LookUpWord(kaikki, deOwn, kDefault, 4, "katze", 10);
   EXPECT_EQ(de.ownCount, 1);
   ASSERT_EQ(de.rows.size(), 4u);  // Katze, Kneipe f %, Morgen, Winter
-  EXPECT_EQ(de.rows[0].panels[3], "Katze");
-  EXPECT_EQ(de.rows[1].panels[3], "Kneipe f %");
+  EXPECT_EQ(de.rows[0].panels[4], "Katze");
+  EXPECT_EQ(de.rows[1].panels[4], "Kneipe f %");
   EXPECT_TRUE(de.exactMatch);
 }
 
@@ -216,7 +216,7 @@ TEST(LookUpWord, WordBeyondTheLastEntryListsNothing) {
   EXPECT_TRUE(r.rows.empty());
   EXPECT_FALSE(r.exactMatch);
   EXPECT_EQ(r.currentEntryId, 0);
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{We("öljy"), "?", "?", "?"}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", We("öljy"), "?", "?", "?"}));
 }
 
 TEST(LookUpWord, EachTableListsOnlyWhenItsOwnSeekFoundARow) {
@@ -254,21 +254,21 @@ TEST(LookUpWord, UnusableTablesAndPanelsListNothing) {
   }
   // A searched panel without a valid language lists nothing; another panel's
   // invalid language shows empty texts.
-  r = LookUpWord(kaikki, omat, {7, 2, 3, 4}, 1, "talo", 10);
+  r = LookUpWord(kaikki, omat, {0, 7, 2, 3, 4}, 1, "talo", 10);
   EXPECT_TRUE(r.rows.empty());
-  r = LookUpWord(kaikki, omat, {1, 0, 3, 4}, 1, "talo", 10);
+  r = LookUpWord(kaikki, omat, {0, 1, 0, 3, 4}, 1, "talo", 10);
   ASSERT_FALSE(r.rows.empty());
-  EXPECT_EQ(r.rows[0].panels[1], "");
-  EXPECT_EQ(r.rows[0].panels[2], "hus");
+  EXPECT_EQ(r.rows[0].panels[2], "");
+  EXPECT_EQ(r.rows[0].panels[3], "hus");
 }
 
 TEST(LookUpWord, RussianPanelListsItsCodes) {
   FakeTable kaikki = Dictionary();
   FakeTable omat = Own();
-  const LookupResult r = LookUpWord(kaikki, omat, {6, 1, 6, 2}, 1, Ru("дом"), 10);
+  const LookupResult r = LookUpWord(kaikki, omat, {0, 6, 1, 6, 2}, 1, Ru("дом"), 10);
   ASSERT_FALSE(r.rows.empty());
   EXPECT_TRUE(r.exactMatch);
-  EXPECT_EQ(r.wordBoxes, (std::array<std::string, 4>{Ru("дом"), "talo", Ru("дом"), "house"}));
+  EXPECT_EQ(r.wordBoxes, (PerPanel<std::string>{"", Ru("дом"), "talo", Ru("дом"), "house"}));
 }
 
 TEST(SelectRowEntry, SeeksTheDictionaryOnTheBoxTextAsItStands) {

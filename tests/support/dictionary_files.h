@@ -80,7 +80,7 @@ inline void Exec(sqlite3* db, const std::string& sql) {
 
 // The text a column of language n (1..6) holds in the file for codes.
 inline std::string ColumnText(int language, const std::string& codes) {
-  return text::CodesToUtf8(codes, language == 6 ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252);
+  return text::CodesToUtf8(codes, text::PageOfLanguage(language));
 }
 
 namespace detail {

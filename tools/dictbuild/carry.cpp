@@ -28,7 +28,7 @@ using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
 
 text::CodePage PageOf(std::size_t lang) {
-  return lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  return text::PageOfLanguage(static_cast<int>(lang) + 1);  // lang counts from 0
 }
 
 bool OpenOld(const fs::path& path, Db& db, std::string& error) {

@@ -11,7 +11,7 @@ namespace dictbuild {
 namespace {
 
 text::CodePage PageOf(std::size_t lang) {
-  return lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  return text::PageOfLanguage(static_cast<int>(lang) + 1);  // lang counts from 0
 }
 
 // a e i o u y å ä ö é, of lower-case code page 1252 codes.

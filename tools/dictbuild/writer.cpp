@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 text::CodePage PageOf(std::size_t lang) {
-  return lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  return text::PageOfLanguage(static_cast<int>(lang) + 1);  // lang counts from 0
 }
 
 struct DbCloser {

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   }
   if (args[0].empty()) return Fail("WORD is empty", 2);
   int panel = 1;
-  lookup::PanelLanguages langs{1, 2, 3, 4};
+  lookup::PanelLanguages langs{0, 1, 2, 3, 4};
   int length = 10;
   if (args.size() >= 2) {
     const auto p = ReadInt(args[1], 1, 4);
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     panel = *p;
   }
   if (args.size() >= 6) {
-    for (std::size_t i = 0; i < langs.size(); ++i) {
-      const auto l = ReadInt(args[2 + i], 1, data::kLanguageCount);
-      if (!l) return Fail("a language must be 1 to 6, not \"" + std::string(args[2 + i]) + "\"", 2);
+    for (std::size_t i = 1; i < langs.size(); ++i) {
+      const auto l = ReadInt(args[1 + i], 1, data::kLanguageCount);
+      if (!l) return Fail("a language must be 1 to 6, not \"" + std::string(args[1 + i]) + "\"", 2);
       langs[i] = static_cast<std::int16_t>(*l);
     }
   }
@@ -116,23 +116,23 @@ int main(int argc, char** argv) {
     return Fail(std::string(data::kDictionaryFile) + " lacks the table kaikki or omat", 1);
 
   const auto page = [&](std::size_t i) { return PageOf(langs[i]); };
-  const std::string typed = text::Utf8ToCodes(args[0], page(static_cast<std::size_t>(panel - 1)));
+  const std::string typed = text::Utf8ToCodes(args[0], page(static_cast<std::size_t>(panel)));
   const lookup::LookupResult r = lookup::LookUpWord(*kaikki, *omat, langs, panel, typed, length);
 
   // One table: a header, the rows, then the word boxes.
   std::vector<std::vector<std::string>> cells;
   std::vector<std::string> header{"", "ID"};
-  for (std::size_t i = 0; i < langs.size(); ++i)
-    header.push_back(std::to_string(i + 1) + " " + kLanguageNames[langs[i] - 1]);
+  for (std::size_t i = 1; i < langs.size(); ++i)
+    header.push_back(std::to_string(i) + " " + kLanguageNames[langs[i] - 1]);
   cells.push_back(std::move(header));
   for (std::size_t row = 0; row < r.rows.size(); ++row) {
     std::vector<std::string> line{std::to_string(row), std::to_string(r.rows[row].id)};
-    for (std::size_t i = 0; i < langs.size(); ++i)
+    for (std::size_t i = 1; i < langs.size(); ++i)
       line.push_back(text::CodesToUtf8(r.rows[row].panels[i], page(i)));
     cells.push_back(std::move(line));
   }
   std::vector<std::string> boxes{"box", ""};
-  for (std::size_t i = 0; i < langs.size(); ++i) boxes.push_back(text::CodesToUtf8(r.wordBoxes[i], page(i)));
+  for (std::size_t i = 1; i < langs.size(); ++i) boxes.push_back(text::CodesToUtf8(r.wordBoxes[i], page(i)));
   cells.push_back(std::move(boxes));
 
   std::vector<std::size_t> widths(cells[0].size(), 0);

@@ -99,7 +99,7 @@ bool ProducesCharacter(const QKeyEvent* e) {
 
 }  // namespace
 
-Form1::Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+Form1::Form1(program::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
              platform::Clipboard& clipboard, QWidget* parent)
     : QMainWindow(parent), state_(state), messages_(messages), dialogs_(dialogs), clipboard_(clipboard) {
   setObjectName(QStringLiteral("Form1"));
@@ -123,7 +123,7 @@ void Form1::createControls() {
   setCentralWidget(client_);
 
   const QFont font = PanelFont();
-  for (int i = 1; i <= app::kPanelCount; ++i) {
+  for (int i = 1; i <= program::kPanelCount; ++i) {
     flag_[i] = new QLabel(client_);
     flag_[i]->setObjectName(Panel("Flag", i));
     flag_[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -299,7 +299,7 @@ void Form1::ApplyNormalLayout() {
   constexpr int kWidth = 3375, kListHeight = 1080;
   const int left[] = {0, 360, 3960, 360, 3960};
   const int top[] = {0, 720, 720, 2760, 2760};
-  for (int i = 1; i <= app::kPanelCount; ++i)
+  for (int i = 1; i <= program::kPanelCount; ++i)
     PlacePanel(i, left[i], top[i], left[i], top[i] + 360, left[i], top[i] - 560, kWidth, kListHeight);
   PlaceTwips(selitysruutu_, 360, top[3] + 360 + kListHeight + kExplanationGap, kExplanationWidth,
              kExplanationHeight);
@@ -309,7 +309,7 @@ void Form1::ApplyMaximizedLayout() {
   constexpr int kWidth = 4575, kListHeight = 2760;
   const int left[] = {0, 1200, 6960, 1200, 6960};
   const int top[] = {0, 480, 480, 3840, 3840};
-  for (int i = 1; i <= app::kPanelCount; ++i)
+  for (int i = 1; i <= program::kPanelCount; ++i)
     PlacePanel(i, left[i], top[i], left[i], top[i] + 360, left[i] - 960, top[i], kWidth, kListHeight);
   PlaceTwips(selitysruutu_, 3120, 7320, kExplanationWidth, kExplanationHeight);
 }
@@ -324,7 +324,7 @@ void Form1::ApplyCurrentLayout() {
 }
 
 bool Form1::ApplyCyrillicFont(int i, FontFailureMessage failure) {
-  if (i < 1 || i > app::kPanelCount) return false;
+  if (i < 1 || i > program::kPanelCount) return false;
   // A face the font database does not know fails at the first step, so the
   // panel keeps everything it had.
   if (!dialogs_.FontInstalled(state_.CyrFontName)) {
@@ -347,7 +347,7 @@ bool Form1::ApplyCyrillicFont(int i, FontFailureMessage failure) {
 }
 
 void Form1::ApplyWesternFont(int i) {
-  if (i < 1 || i > app::kPanelCount) return;
+  if (i < 1 || i > program::kPanelCount) return;
   sana_[i]->setFont(PanelFont());
   lista_[i]->setFont(PanelFont());
   SetPanelPage(i, text::CodePage::Western1252);
@@ -419,14 +419,14 @@ void Form1::SetExplanationText(const QString& t) {
 
 void Form1::ClearResultRows() {
   filling_ = true;
-  for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->clear();
+  for (int i = 1; i <= program::kPanelCount; ++i) lista_[i]->clear();
   sort_.clear();
   idList_.clear();
   filling_ = false;
 }
 
 void Form1::LookUpWord(int p) {
-  if (p < 1 || p > app::kPanelCount) return;
+  if (p < 1 || p > program::kPanelCount) return;
   // The other word boxes are emptied and then given their texts within this
   // call; only the final text is set, since nothing is drawn in between.
   ClearResultRows();
@@ -435,29 +435,28 @@ void Form1::LookUpWord(int p) {
   const std::string typed = SanaCodes(p);
   SetSanaCodes(p, text::ToLower(typed, text::PageOfLanguage(state_.PanelLang[p])));
 
-  lookup::PanelLanguages langs{};
-  for (int i = 1; i <= app::kPanelCount; ++i) langs[i - 1] = state_.PanelLang[i];
   lookup::LookupResult result;
   if (state_.dbs.kaikki && state_.dbs.omat)
-    result = lookup::LookUpWord(*state_.dbs.kaikki, *state_.dbs.omat, langs, p, typed, state_.ListLength);
+    result = lookup::LookUpWord(*state_.dbs.kaikki, *state_.dbs.omat, state_.PanelLang, p, typed,
+                                state_.ListLength);
   else
     result.wordBoxes.fill(std::string(lookup::kNoMatch));
 
   filling_ = true;
-  std::array<QStringList, app::kPanelCount> panelRows;
+  std::array<QStringList, program::kPanelCount> panelRows;
   sort_.reserve(result.rows.size());
   idList_.reserve(result.rows.size());
   for (lookup::ResultRow& row : result.rows) {
-    for (int i = 0; i < app::kPanelCount; ++i)
-      panelRows[i].append(forms::ToWidgetText(row.panels[i], page_[i + 1]));
+    for (int i = 1; i <= program::kPanelCount; ++i)
+      panelRows[i - 1].append(forms::ToWidgetText(row.panels[i], page_[i]));
     sort_.push_back(std::move(row.sortText));
     idList_.push_back(row.id);
   }
-  for (int i = 1; i <= app::kPanelCount; ++i) lista_[i]->addItems(panelRows[i - 1]);
+  for (int i = 1; i <= program::kPanelCount; ++i) lista_[i]->addItems(panelRows[i - 1]);
   filling_ = false;
 
-  for (int i = 1; i <= app::kPanelCount; ++i)
-    if (i != p) SetSanaCodes(i, result.wordBoxes[i - 1]);
+  for (int i = 1; i <= program::kPanelCount; ++i)
+    if (i != p) SetSanaCodes(i, result.wordBoxes[i]);
   state_.CurrentEntryId = result.exactMatch ? result.currentEntryId : 0;
   if (!result.exactMatch) SetExplanationText(QString());
   ShowExplanation();
@@ -465,7 +464,7 @@ void Form1::LookUpWord(int p) {
 
 void Form1::SelectRow(int p) {
   const int row = lista_[p]->currentRow();
-  for (int i = 1; i <= app::kPanelCount; ++i) {
+  for (int i = 1; i <= program::kPanelCount; ++i) {
     if (i == p) continue;
     // Runs SelectRow(i) at once when the selection of Lista(i) changes.
     if (row >= 0 && row < lista_[i]->count()) lista_[i]->setCurrentRow(row);
@@ -544,7 +543,7 @@ bool Form1::SaveExplanation() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  for (int i = 1; i <= app::kPanelCount; ++i) {
+  for (int i = 1; i <= program::kPanelCount; ++i) {
     if (watched == sana_[i]) {
       if (type == QEvent::KeyPress) {
         bool swallow = false;
@@ -567,7 +566,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
-  for (int i = 1; i <= app::kPanelCount; ++i) {
+  for (int i = 1; i <= program::kPanelCount; ++i) {
     if (watched != flag_[i]) continue;
     // Only a flag of the language dialog counts: it gets the border while
     // over the flag, and its drop sets the panel's language.
@@ -700,7 +699,7 @@ void Form1::onCyrfontClick() {
 }
 
 void Form1::DropFlag(int i, int language, const QPixmap& picture) {
-  if (i < 1 || i > app::kPanelCount || language < 1 || language > 6) return;
+  if (i < 1 || i > program::kPanelCount || language < 1 || language > 6) return;
   flag_[i]->setPixmap(picture.isNull() ? FlagPicture(language) : picture);
   flag_[i]->setFrameShape(QFrame::NoFrame);
   state_.PanelLang[i] = static_cast<std::int16_t>(language);

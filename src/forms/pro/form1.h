@@ -10,7 +10,6 @@
 // handlers below, so that tests can drive them without ending the process.
 #pragma once
 
-#include "app/state.h"
 #include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
@@ -24,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "state/state.h"
 
 class QAction;
 class QLabel;
@@ -52,7 +53,7 @@ class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  Form1(app::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
+  Form1(program::State& state, platform::Messages& messages, platform::Dialogs& dialogs,
         platform::Clipboard& clipboard, QWidget* parent = nullptr);
   ~Form1() override;
 
@@ -173,7 +174,7 @@ class Form1 : public QMainWindow {
   void onTimer1Tick();
   void onActivated();
 
-  app::State& state_;
+  program::State& state_;
   platform::Messages& messages_;
   platform::Dialogs& dialogs_;
   platform::Clipboard& clipboard_;
@@ -183,10 +184,10 @@ class Form1 : public QMainWindow {
   // The sizes of the current layout; nothing while minimized.
   void ApplyCurrentLayout();
 
-  std::array<QLabel*, app::kPanelCount + 1> flag_{};
-  std::array<text::CodePage, app::kPanelCount + 1> page_{};
-  std::array<QLineEdit*, app::kPanelCount + 1> sana_{};
-  std::array<QListWidget*, app::kPanelCount + 1> lista_{};
+  lookup::PerPanel<QLabel*> flag_{};
+  lookup::PerPanel<text::CodePage> page_{};
+  lookup::PerPanel<QLineEdit*> sana_{};
+  lookup::PerPanel<QListWidget*> lista_{};
   QWidget* client_ = nullptr;
   QPlainTextEdit* selitysruutu_ = nullptr;
   std::vector<std::string> sort_;
@@ -201,7 +202,7 @@ class Form1 : public QMainWindow {
   // True while the lookup empties and fills the lists: no row is selected then.
   bool filling_ = false;
   // A press on a list's rows that has not changed its selection yet.
-  std::array<bool, app::kPanelCount + 1> clickArmed_{};
+  lookup::PerPanel<bool> clickArmed_{};
   // Whether the window lost its activation to another window of the program
   // (a dialog, a message box) rather than to another program.
   bool leftForOwnWindow_ = true;

@@ -2,22 +2,24 @@
 // start-up to the end of the process; the main window and the start-up
 // sequence receive it by reference (tests make their own).
 //
-// Panel-indexed arrays keep element 0 unused so that panel i is element i.
+// Panels are numbered 1 to 4 (lookup::PerPanel): element 0 is unused.
 #pragma once
 
 #include "data/dictionary.h"
+#include "lookup/lookup.h"
+#include "settings/settings.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace program {
 
-inline constexpr int kPanelCount = 4;
+using lookup::kPanelCount;
 
 struct State {
   // Language number (1..6) of each panel 1..4.
-  std::array<std::int16_t, kPanelCount + 1> PanelLang{0, 1, 2, 3, 4};
+  lookup::PanelLanguages PanelLang{0, 1, 2, 3, 4};
   // The panel whose word box last received the input focus.
   std::int16_t ActivePanel = 1;
   // The entry whose translations and explanation are shown; 0 for none.
@@ -25,11 +27,11 @@ struct State {
 
   // Settings values, named after their keys in GLOSSA.INI. The panel
   // languages travel through Language1..4 only while reading and writing.
-  std::string CyrFontName = "Zarya";
-  std::int16_t ListLength = 10;
-  std::int16_t qtSource = 1;
-  std::int16_t qtDest = 2;
-  std::int16_t OnTop = 0;
+  std::string CyrFontName = settings::kDefaultCyrFontName;
+  std::int16_t ListLength = settings::kDefaultListLength;
+  std::int16_t qtSource = settings::kDefaultQtSource;
+  std::int16_t qtDest = settings::kDefaultQtDest;
+  std::int16_t OnTop = settings::kDefaultOnTop;
 
   // Which of the two icons the main window shows next.
   bool iconPhase = false;
@@ -38,4 +40,4 @@ struct State {
   data::Dictionaries dbs;
 };
 
-}  // namespace app
+}  // namespace program
