@@ -790,7 +790,7 @@ class Aligner {
 
 bool FitsColumn(const std::string& word, std::size_t lang) {
   if (word.empty()) return false;
-  const auto page = lang == kRu ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  const auto page = text::PageOfLanguage(static_cast<int>(lang) + 1);
   const std::string codes = text::Utf8ToCodes(word, page);
   return std::count(codes.begin(), codes.end(), '?') == std::count(word.begin(), word.end(), '?');
 }
