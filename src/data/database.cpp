@@ -150,7 +150,7 @@ struct Index {
   bool read = false;
   int column = -1;
   std::string collation;
-  bool wordCollation = false;  // one of the program's own, compared here too
+  bool wordCollation = false;             // one of the program's own, compared here too
   Stmt first, firstPlain, greater, next;  // prepared on first use
 };
 
@@ -192,7 +192,7 @@ class SqliteTable final : public Table {
   bool Available() const override { return true; }
 
   bool SetIndex(std::string_view name) override {
-    int found = -1;
+    int found = Remembered(resolvedIndexes_, name);
     for (std::size_t k = 0; k < indexes_.size() && found < 0; ++k)
       if (EqualNoCase(indexes_[k].name, name) && Usable(indexes_[k])) found = static_cast<int>(k);
     for (std::size_t k = 0; k < indexes_.size() && found < 0; ++k) {
@@ -202,11 +202,12 @@ class SqliteTable final : public Table {
         found = static_cast<int>(k);
     }
     if (found < 0) return false;
+    Remember(resolvedIndexes_, name, found);
     if (found != current_) {
       current_ = found;
       ClearRows();
     }
-    indexName_.assign(name);
+    if (indexName_ != name) indexName_.assign(name);
     return true;
   }
 
@@ -401,9 +402,26 @@ class SqliteTable final : public Table {
   }
 
   int ColumnOf(std::string_view name) const {
+    const int remembered = Remembered(resolvedColumns_, name);
+    if (remembered >= 0) return remembered;
     for (std::size_t k = 0; k < width_; ++k)
-      if (EqualNoCase(columns_[k].name, name)) return static_cast<int>(k);
+      if (EqualNoCase(columns_[k].name, name)) {
+        Remember(resolvedColumns_, name, static_cast<int>(k));
+        return static_cast<int>(k);
+      }
     return -1;
+  }
+
+  // Names as callers spell them, resolved once: every lookup asks for the
+  // same few fields and indexes by the same names.
+  using Resolved = std::vector<std::pair<std::string, int>>;
+  static int Remembered(const Resolved& names, std::string_view name) {
+    for (const auto& [n, at] : names)
+      if (n == name) return at;
+    return -1;
+  }
+  static void Remember(Resolved& names, std::string_view name, int at) {
+    if (names.size() < 32 && Remembered(names, name) < 0) names.emplace_back(name, at);
   }
 
   Value* PendingCell(std::string_view name) {
@@ -598,6 +616,8 @@ class SqliteTable final : public Table {
   std::string selectList_;  // ", col1, col2, ..." after rowid
 
   int current_ = -1;  // position in indexes_
+  Resolved resolvedIndexes_;
+  mutable Resolved resolvedColumns_;
   std::string indexName_;
 
   // The batch: rows_ rows of width_ cells; the current row is pos_.
