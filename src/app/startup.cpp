@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "data/dictionary.h"
+#include "data/explanations.h"
+#include "data/recovery.h"
 #include "data/schema.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 
 namespace app {
 
@@ -27,6 +30,31 @@ std::int16_t InRange(std::int16_t value, int low, int high, std::int16_t fallbac
 }
 
 constexpr int kFirstIconInterval = 5000;
+
+// Explanations left in the recovery file when the program was last left:
+// offered back into SELITYs.MDB, or, without it, where they are.
+void OfferRecoveredExplanations(State& state, platform::Messages& messages) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::current_path(ec);
+  const std::string path =
+      (ec ? std::filesystem::path(data::kRecoveryFile) : dir / data::kRecoveryFile).string();
+  if (!std::filesystem::exists(path, ec)) return;
+  const auto records = data::ReadRecovery(path);
+  if (!state.dbs.selitys || !records) {
+    messages.ShowMessage(text::ui::kRecoveryWhere + path + ".", text::ui::kTitle);
+    return;
+  }
+  if (records->empty()) return;
+  if (!messages.AskYesNo(text::ui::kRecoveryOffer + path + text::ui::kRecoveryOfferEnd, text::ui::kTitle))
+    return;
+  bool all = true;
+  for (const auto& [id, codes] : *records)
+    all = data::WriteExplanation(*state.dbs.selitys, id, codes) == 0 && all;
+  // Once every text is in the database the file has done its work; any
+  // failure keeps it whole.
+  if (all && std::filesystem::remove(path, ec)) return;
+  messages.ShowMessage(text::ui::kRecoveryKept + path + ".", text::ui::kTitle);
+}
 
 }  // namespace
 
@@ -131,6 +159,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
 
   // 10. The explanations, if they open; they decide the window's height.
   const bool explanations = data::OpenExplanations(state.dbs);
+  OfferRecoveredExplanations(state, messages);
   form.SetExplanationsAvailable(explanations);
   platform::SetOuterGeometry(
       &form, left, top, forms::kStartWidth,

@@ -36,6 +36,20 @@ inline constexpr const char* kListLengthCaption = "&Listlängd: ";
 inline constexpr const char* kExplanationNotSaved =
     "Förklaringen kunde inte sparas i SELITYs.MDB. Så länge rutan är gul är texten inte sparad.";
 
+// Leaving with an explanation that could not be saved; each is followed by
+// the path of the file the text goes to.
+inline constexpr const char* kLeaveUnsaved =
+    "Förklaringen kunde inte sparas i SELITYs.MDB. Vill du avsluta ändå? Den gula texten sparas då i filen ";
+inline constexpr const char* kRecoveryFailed = "Den gula texten kunde inte heller sparas i filen ";
+inline constexpr const char* kRecoveryFailedEnd = ". Polyglotta avslutas inte, så att texten finns kvar.";
+// At the next start.
+inline constexpr const char* kRecoveryOffer =
+    "Förklaringar som inte kunde sparas förra gången finns i filen ";
+inline constexpr const char* kRecoveryOfferEnd = ". Vill du spara dem i SELITYs.MDB nu?";
+inline constexpr const char* kRecoveryWhere =
+    "Förklaringar som inte kunde sparas förra gången finns i filen ";
+inline constexpr const char* kRecoveryKept = "Förklaringarna kunde inte sparas; de finns kvar i filen ";
+
 // Menu captions after start.
 inline constexpr const char* kMenuEdit = "&Redigera";
 inline constexpr const char* kMenuCopy = "&Kopiera";

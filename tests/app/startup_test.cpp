@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "data/recovery.h"
 #include "forms/pictures.h"
 #include "platform/fake_clipboard.h"
 #include "platform/fake_desktop.h"
@@ -319,6 +320,30 @@ TEST_F(StartupTest, TheGlancePairIsSelectedAndGlanceSwitchesOnAndOffThroughTheMe
   EXPECT_EQ(messages.boxes.back().text, "Glance är deaktiverad.");
   EXPECT_FALSE(form.Qtimer()->isActive());
   EXPECT_EQ(form.windowTitle(), "Polyglotta Pro");
+}
+
+TEST_F(StartupTest, TextsLeftInTheRecoveryFileAreOfferedBackAtTheNextStart) {
+  MakeDictionary();
+  fixture::MakeExplanations(dir.File("SELITYs.MDB"), {{1, "old"}});
+  const std::string recovery = dir.File(data::kRecoveryFile);
+  ASSERT_TRUE(data::AppendRecovery(recovery, 1, "talo, \"koti\"\nrivi"));
+  messages.answers = {true};
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kRecoveryOffer + recovery + text::ui::kRecoveryOfferEnd);
+  EXPECT_EQ(fixture::Explanations(dir.File("SELITYs.MDB"), 1),
+            std::vector<std::string>{"talo, \"koti\"\nrivi"});
+  EXPECT_FALSE(std::filesystem::exists(recovery));
+}
+
+TEST_F(StartupTest, WithoutTheExplanationsTheRecoveryFileIsNamedAndKept) {
+  MakeDictionary();
+  const std::string recovery = dir.File(data::kRecoveryFile);
+  ASSERT_TRUE(data::AppendRecovery(recovery, 1, "text"));
+  ASSERT_EQ(Start(), app::StartResult::Running);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kRecoveryWhere + recovery + ".");
+  EXPECT_TRUE(std::filesystem::exists(recovery));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "forms/pro/form1.h"
 
+#include "data/recovery.h"
 #include "forms/pictures.h"
 #include "platform/fake_clipboard.h"
 #include "platform/qt/recording_dialogs.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -504,6 +506,56 @@ TEST_F(Form1Test, AChangeByOtherMeansThanAKeyMarksTheExplanationAndIsSaved) {
   Type(1, "tammi");
   EXPECT_FALSE(Yellow());
   EXPECT_FALSE(form->ExplanationChanged());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, AFailedSaveAtEitherWayOutLetsTheUserStayOrKeepsTheTextInTheRecoveryFile) {
+  const std::string recovery = dir.File(data::kRecoveryFile);
+  int exits = 0, closes = 0;
+  form->SetExitHandler([&] { ++exits; });
+  form->SetFrameCloseHandler([&] { ++closes; });
+  Type(1, "talvi");
+  sqlite3* other = nullptr;
+  sqlite3_open(dir.File("SELITYs.MDB").c_str(), &other);
+  fixture::Exec(other, "BEGIN EXCLUSIVE");
+  Edit("!");
+
+  // Stay: the window, the text and its yellow are as they were.
+  messages.answers = {false, false};
+  form->close();
+  form->MenuItem("Sulje")->trigger();
+  EXPECT_EQ(closes + exits, 0);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(Yellow());
+  EXPECT_EQ(Explanation(), "cold season!");
+  EXPECT_FALSE(std::filesystem::exists(recovery));
+  ASSERT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kLeaveUnsaved + recovery);
+
+  // Leave by Exit, then by the frame: each appends its record.
+  messages.answers = {true};
+  form->MenuItem("Sulje")->trigger();
+  EXPECT_EQ(exits, 1);
+  messages.answers = {true};
+  form->close();
+  EXPECT_EQ(closes, 1);
+  const auto records = data::ReadRecovery(recovery);
+  ASSERT_TRUE(records);
+  EXPECT_EQ(*records,
+            (std::vector<std::pair<std::int32_t, std::string>>{{4, "cold season!"}, {4, "cold season!"}}));
+
+  // A recovery file that cannot be written keeps the program running.
+  std::filesystem::remove(recovery);
+  std::filesystem::create_directory(recovery);
+  messages.answers = {true};
+  form->MenuItem("Sulje")->trigger();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(messages.boxes.back().text, text::ui::kRecoveryFailed + recovery + text::ui::kRecoveryFailedEnd);
+  fixture::Exec(other, "COMMIT");
+  sqlite3_close(other);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "forms/pro/form1.h"
 
 #include "data/explanations.h"
+#include "data/recovery.h"
 #include "forms/langsel/langsel.h"
 #include "forms/pictures.h"
 #include "forms/widget_text.h"
@@ -29,6 +30,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <filesystem>
 
 namespace forms {
 namespace {
@@ -523,7 +526,7 @@ bool Form1::MarkExplanationChanged(int key) {
   return key != 13;
 }
 
-bool Form1::SaveExplanation() {
+bool Form1::SaveExplanation(bool tellFailure) {
   if (!explanationChanged_) return true;
   if (saving_) return false;
   saving_ = true;
@@ -535,7 +538,7 @@ bool Form1::SaveExplanation() {
     explanationChanged_ = false;
   } else {
     // The text and the yellow colour stay, so the next focus loss tries again.
-    messages_.ShowMessage(text::ui::kExplanationNotSaved, text::ui::kTitle);
+    if (tellFailure) messages_.ShowMessage(text::ui::kExplanationNotSaved, text::ui::kTitle);
   }
   saving_ = false;
   return rc == 0;
@@ -753,8 +756,21 @@ void Form1::onSelitysruutuLostFocus(QFocusEvent* event) {
   }
 }
 
+bool Form1::SaveBeforeLeaving() {
+  if (SaveExplanation(false)) return true;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::current_path(ec);
+  const std::string path =
+      (ec ? std::filesystem::path(data::kRecoveryFile) : dir / data::kRecoveryFile).string();
+  if (!messages_.AskYesNo(text::ui::kLeaveUnsaved + path, text::ui::kTitle)) return false;
+  if (data::AppendRecovery(path, state_.CurrentEntryId, FromWidgetText(selitysruutu_->toPlainText())))
+    return true;
+  messages_.ShowMessage(text::ui::kRecoveryFailed + path + text::ui::kRecoveryFailedEnd, text::ui::kTitle);
+  return false;
+}
+
 void Form1::onSuljeClick() {
-  SaveExplanation();
+  if (!SaveBeforeLeaving()) return;
   if (onExit_) onExit_();
 }
 
@@ -763,7 +779,10 @@ void Form1::onActivated() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  SaveExplanation();
+  if (!SaveBeforeLeaving()) {
+    event->ignore();
+    return;
+  }
   if (onFrameClose_) onFrameClose_();
   event->accept();
 }

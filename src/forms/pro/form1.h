@@ -111,7 +111,12 @@ class Form1 : public QMainWindow {
   // Writes a changed text under the current entry. On failure the user is
   // told, the text and the yellow colour stay and a later call tries again.
   // True when nothing is left to write.
-  bool SaveExplanation();
+  bool SaveExplanation(bool tellFailure = true);
+  // Before the program ends (frame close or Exit): a pending explanation is
+  // saved; when that fails the user chooses between staying (false: nothing
+  // changes) and leaving, after the text has been appended to the recovery
+  // file beside the database (data/recovery.h).
+  bool SaveBeforeLeaving();
   bool ExplanationChanged() const { return explanationChanged_; }
   // Whether the explanation box takes part (the explanation database opened).
   void SetExplanationsAvailable(bool available);
