@@ -15,11 +15,21 @@ class Messages {
  public:
   virtual ~Messages() = default;
   // A box with only an OK button; returns when it is closed.
-  virtual void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
-                           MessageIcon icon = MessageIcon::None) = 0;
+  void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
+                   MessageIcon icon = MessageIcon::None) {
+    Show(text, caption, icon);
+  }
   // A Yes/No box; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
-                        MessageIcon icon = MessageIcon::None) = 0;
+  bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
+                MessageIcon icon = MessageIcon::None) {
+    return Ask(text, caption, icon);
+  }
+
+ protected:
+  // What an implementation provides; the defaults live above only, since a
+  // default argument of a virtual function follows the caller's static type.
+  virtual void Show(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+  virtual bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
 };
 
 }  // namespace platform

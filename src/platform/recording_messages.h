@@ -21,13 +21,11 @@ class RecordingMessages : public Messages {
     MessageIcon icon;
   };
 
-  void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
-                   MessageIcon icon = MessageIcon::None) override {
+  void Show(const std::string& text, const std::string& caption, MessageIcon icon) override {
     boxes.push_back({Kind::Message, text, caption, icon});
   }
 
-  bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
-                MessageIcon icon = MessageIcon::None) override {
+  bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override {
     boxes.push_back({Kind::YesNo, text, caption, icon});
     if (answers.empty()) return false;
     const bool answer = answers.front();

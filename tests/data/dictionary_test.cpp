@@ -22,10 +22,10 @@ class RecordingMessages : public platform::Messages {
   struct Shown {
     std::string text, caption;
   };
-  void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon) override {
+  void Show(const std::string& text, const std::string& caption, platform::MessageIcon) override {
     shown.push_back({text, caption});
   }
-  bool AskYesNo(const std::string&, const std::string&, platform::MessageIcon) override { return false; }
+  bool Ask(const std::string&, const std::string&, platform::MessageIcon) override { return false; }
   std::vector<Shown> shown;
 };
 

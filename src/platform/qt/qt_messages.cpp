@@ -29,12 +29,12 @@ int Run(QMessageBox* box) {
 
 }  // namespace
 
-void QtMessages::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+void QtMessages::Show(const std::string& text, const std::string& caption, MessageIcon icon) {
   Run(new QMessageBox(BoxIcon(icon), Caption(caption), QString::fromStdString(text), QMessageBox::Ok,
                       parent_));
 }
 
-bool QtMessages::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
+bool QtMessages::Ask(const std::string& text, const std::string& caption, MessageIcon icon) {
   auto* box = new QMessageBox(BoxIcon(icon), Caption(caption), QString::fromStdString(text),
                               QMessageBox::Yes | QMessageBox::No, parent_);
   box->setDefaultButton(QMessageBox::Yes);

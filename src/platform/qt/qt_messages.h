@@ -15,13 +15,12 @@ class QtMessages : public Messages {
 
   void SetParent(QWidget* parent) { parent_ = parent; }
 
+ protected:
   // OK only. An empty caption shows kProgramTitle.
-  void ShowMessage(const std::string& text, const std::string& caption = kProgramTitle,
-                   MessageIcon icon = MessageIcon::None) override;
+  void Show(const std::string& text, const std::string& caption, MessageIcon icon) override;
   // Yes and No, Yes the default button; closing the box, or destroying its
   // parent while it is open, answers No.
-  bool AskYesNo(const std::string& text, const std::string& caption = kProgramTitle,
-                MessageIcon icon = MessageIcon::None) override;
+  bool Ask(const std::string& text, const std::string& caption, MessageIcon icon) override;
 
  private:
   QPointer<QWidget> parent_;
