@@ -5,7 +5,6 @@
 #include "text/codepage.h"
 #include "text/entrymarks.h"
 #include "text/leadingnumber.h"
-#include "text/uitexts.h"
 #include "text/wordorder.h"
 #include "text/wordtext.h"
 
@@ -152,7 +151,6 @@ ListLengthAnswer ReadListLength(std::string_view answer) {
   out.length = static_cast<int>(text::RoundHalfEven(number));
   out.number = number.whole;
   if (!number.fraction.empty()) (out.number += '.') += number.fraction;
-  out.caption = std::string(text::ui::kListLengthCaption) + out.number;
   return out;
 }
 

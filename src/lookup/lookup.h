@@ -86,8 +86,7 @@ struct ListLengthAnswer {
   };
   Outcome outcome = Outcome::Unchanged;
   int length = 0;       // when accepted: the number rounded, a half to the even neighbour
-  std::string number;   // when accepted: the number as read, in decimal
-  std::string caption;  // when accepted: "&Listlängd: " followed by number, UTF-8 like every UI text
+  std::string number;   // when accepted: the number as read, in decimal (the menu item shows it)
 };
 
 // Reads the leading decimal number of answer (digits with an optional

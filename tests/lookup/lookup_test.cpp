@@ -333,7 +333,6 @@ TEST(ReadListLength, ReadsChecksAndRounds) {
     if (c.outcome != O::Accepted) continue;
     EXPECT_EQ(a.length, c.length) << c.answer;
     EXPECT_EQ(a.number, c.number) << c.answer;
-    EXPECT_EQ(a.caption, std::string("&Listlängd: ") + c.number) << c.answer;
   }
 }
 

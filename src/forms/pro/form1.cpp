@@ -503,7 +503,7 @@ void Form1::SetListLength() {
       return;
     case lookup::ListLengthAnswer::Outcome::Accepted:
       state_.ListLength = static_cast<std::int16_t>(read.length);
-      MenuItem("listwords")->setText(QString::fromUtf8(read.caption.c_str()));
+      MenuItem("listwords")->setText(Utf8(text::ui::kListLengthCaption) + QString::fromStdString(read.number));
       LookUpWord(state_.ActivePanel);
       return;
   }
