@@ -16,13 +16,15 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 
 namespace owncsv {
 namespace {
 
 constexpr std::size_t kFieldCount = 1 + data::kLanguageCount;
 constexpr std::int64_t kHighestId = std::numeric_limits<std::int32_t>::max();
+// Bad rows listed by an import at most; the rest are counted.
+constexpr std::size_t kMaxProblems = 1000;
 
 std::string ColumnName(std::size_t k) {
   return k == 0 ? data::kIdField : "kieli" + std::to_string(k);
@@ -398,8 +400,13 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
 
   // First pass: every record checked, nothing kept but the IDs of the file.
   OwnResult result;
-  auto problem = [&result](int line, std::string message) {
-    result.problems.push_back({line, std::move(message)});
+  std::size_t unlisted = 0;  // bad rows beyond those listed
+  auto problem = [&](int line, std::string message) {
+    if (result.problems.size() < kMaxProblems) {
+      result.problems.push_back({line, std::move(message)});
+    } else {
+      ++unlisted;
+    }
   };
   Record rec;
   if (!reader.Next(rec) || !HeaderOk(rec)) {
@@ -408,7 +415,8 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
     result.message = "nothing was imported";
     return rollBack(result);
   }
-  std::unordered_set<std::int64_t> ids;
+  // Each ID of the file with its line, for the IDs given twice: 8 bytes a row.
+  std::vector<std::pair<std::int32_t, int>> ids;
   std::int64_t withoutId = 0;
   while (reader.Next(rec)) {
     if (!rec.problem.empty()) {
@@ -425,14 +433,14 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
       if (!id) {
         problem(rec.line,
                 "the ID \"" + *rec.fields[0] + "\" is not a whole number from -2147483648 to 2147483647");
-      } else if (!ids.insert(*id).second) {
-        problem(rec.line, "the ID " + std::to_string(*id) + " appears twice");
-      } else if (kaikki->Available() && HasId(*kaikki, *id, error)) {
-        problem(rec.line, "the ID " + std::to_string(*id) + " is already used in kaikki");
-      } else if (mode == ImportMode::Append && HasId(omat, *id, error)) {
-        problem(rec.line, "the ID " + std::to_string(*id) + " is already in omat");
       } else {
+        ids.emplace_back(static_cast<std::int32_t>(*id), rec.line);
         highest = std::max(highest, *id);
+        if (kaikki->Available() && HasId(*kaikki, *id, error)) {
+          problem(rec.line, "the ID " + std::to_string(*id) + " is already used in kaikki");
+        } else if (mode == ImportMode::Append && HasId(omat, *id, error)) {
+          problem(rec.line, "the ID " + std::to_string(*id) + " is already in omat");
+        }
       }
     } else {
       ++withoutId;
@@ -445,6 +453,10 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
   }
   if (reader.failed()) return rollBack(FileFailure("cannot read", csvPath, EIO));
   if (error) return rollBack(EngineFailure(error, "cannot read " + dbPath));
+  std::sort(ids.begin(), ids.end());
+  for (std::size_t k = 1; k < ids.size(); ++k)
+    if (ids[k].first == ids[k - 1].first)
+      problem(ids[k].second, "the ID " + std::to_string(ids[k].first) + " appears twice");
   ids = {};
 
   // The rows without an ID are numbered on from the highest; those beyond
@@ -462,6 +474,7 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
     result.message = "nothing was imported";
+    if (unlisted) result.message += "; " + std::to_string(unlisted) + " more bad rows are not listed";
     return rollBack(result);
   }
 

@@ -185,6 +185,15 @@ TEST_F(OwnCsvTest, RowsWithoutAnIdPastTheLast32BitNumberAreRefused) {
   EXPECT_TRUE(OmatRows(path_).empty());
 }
 
+TEST_F(OwnCsvTest, AFileOfBadRowsListsTheFirstThousandAndCountsTheRest) {
+  std::string csv = kHeader;
+  for (int i = 0; i < 1005; ++i) csv += "x,a,,,,,\r\n";
+  const owncsv::OwnResult r = Import(path_, csv, ImportMode::Replace);
+  ASSERT_EQ(r.problems.size(), 1000u);
+  EXPECT_EQ(r.problems.back().line, 1001);
+  EXPECT_NE(r.message.find("5 more bad rows"), std::string::npos) << r.message;
+}
+
 // An export that cannot write the whole file leaves the old one as it was:
 // run in a child process whose file-size limit is smaller than the export.
 TEST_F(OwnCsvTest, AnExportThatRunsOutOfRoomKeepsTheOldFile) {
