@@ -486,9 +486,15 @@ OwnResult ImportOwnWords(const std::string& dbPath, const std::string& csvPath, 
   if (!reader.Rewind()) return rollBack(FileFailure("cannot read", csvPath, errno ? errno : EIO));
   reader.Next(rec);  // the header
   while (reader.Next(rec)) {
+    // The file read again is the file checked, unless another program
+    // changed it meanwhile.
+    const bool hasId = rec.fields.size() == kFieldCount && rec.fields[0] && !rec.fields[0]->empty();
+    const std::optional<std::int64_t> id = hasId ? ParseId(*rec.fields[0]) : std::nullopt;
+    if (!rec.problem.empty() || rec.fields.size() != kFieldCount || (hasId && !id))
+      return rollBack(Failure(0, csvPath + " changed while it was imported; nothing was imported"));
     omat.AddNew();
-    if (rec.fields[0] && !rec.fields[0]->empty()) {
-      omat.SetField(data::kIdField, *ParseId(*rec.fields[0]));
+    if (id) {
+      omat.SetField(data::kIdField, *id);
     } else {
       omat.SetField(data::kIdField, ++highest);
     }
