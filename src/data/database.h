@@ -97,7 +97,7 @@ class Table {
   // The engine's extended error code of the last read that failed on this
   // table: a damaged page, a lock held by another program past the busy
   // timeout. 0 when the last index choice, seek and walk since went well.
-  // Each SetIndex and Seek starts again at 0. A failed read ends the walk
+  // Each SetIndex, Seek and MoveFirst starts again at 0. A failed read ends the walk
   // there, as the end of the table would, so check this after an empty or
   // short result.
   virtual int LastError() const { return 0; }
@@ -132,7 +132,7 @@ class Table {
   // Deletes every row of the table, in one transaction of its own or in the
   // caller's (Database::Begin); 0 or the engine's extended error code, the
   // file then as it was. Leaves no current row.
-  virtual int DeleteAll() { return 1; }
+  virtual int DeleteAll() { return 1; }  // SQLITE_ERROR: a table that cannot be written
 };
 
 }  // namespace data
