@@ -152,6 +152,7 @@ struct Index {
   std::string collation;
   bool wordCollation = false;             // one of the program's own, compared here too
   Stmt first, firstPlain, greater, next;  // prepared on first use
+  Stmt all, nextAfterNull;                // MoveFirst, and its walk on from a null key
 };
 
 class UnavailableTable final : public Table {
@@ -166,11 +167,13 @@ class UnavailableTable final : public Table {
   bool Eof() const override { return true; }
   std::string Field(std::string_view) const override { return {}; }
   std::int64_t IntField(std::string_view) const override { return 0; }
+  bool IsNull(std::string_view) const override { return true; }
   void AddNew() override {}
   void Edit() override {}
   void SetField(std::string_view, std::string_view) override {}
   void SetField(std::string_view, std::int64_t) override {}
   int Update() override { return SQLITE_ERROR; }
+  int DeleteAll() override { return SQLITE_ERROR; }
 
  private:
   std::string indexName_;
@@ -192,6 +195,7 @@ class SqliteTable final : public Table {
   bool Available() const override { return true; }
 
   bool SetIndex(std::string_view name) override {
+    lastError_ = SQLITE_OK;
     int found = Remembered(resolvedIndexes_, name);
     for (std::size_t k = 0; k < indexes_.size() && found < 0; ++k)
       if (EqualNoCase(indexes_[k].name, name) && Usable(indexes_[k])) found = static_cast<int>(k);
@@ -214,6 +218,7 @@ class SqliteTable final : public Table {
   const std::string& IndexName() const override { return indexName_; }
 
   void Seek(SeekOp op, std::string_view key) override {
+    lastError_ = SQLITE_OK;
     if (current_ < 0) return SeekFailed();
     const Index& ix = indexes_[static_cast<std::size_t>(current_)];
     const std::string utf8 = text::CodesToUtf8(key, columns_[static_cast<std::size_t>(ix.column)].page);
@@ -223,11 +228,32 @@ class SqliteTable final : public Table {
   }
 
   void Seek(SeekOp op, std::int64_t key) override {
+    lastError_ = SQLITE_OK;
     if (current_ < 0) return SeekFailed();
     SeekBound(op, Key(key), [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 1, key); });
   }
 
   bool NoMatch() const override { return noMatch_; }
+
+  void MoveFirst() override {
+    lastError_ = SQLITE_OK;
+    ClearRows();
+    if (current_ < 0) return;
+    Index& ix = indexes_[static_cast<std::size_t>(current_)];
+    if (!ix.all) {
+      ix.all = Prepare(db_, "SELECT rowid" + selectList_ + " FROM " + Quote(name_) + " ORDER BY " +
+                                KeyExpr(ix) + ", rowid LIMIT ?1");
+      if (!ix.all) return Failed(sqlite3_errcode(db_));
+    }
+    const int batch = std::clamp(static_cast<int>(std::max(recent_[0], recent_[1])), kMinBatch, kMaxBatch);
+    sqlite3_bind_int(ix.all.get(), 1, batch);
+    Fetch(ix.all.get(), batch, false);
+    onRow_ = rows_ > 0;
+    noMatch_ = !onRow_;
+    if (onRow_) walked_ = 1;
+  }
+
+  int LastError() const override { return lastError_; }
 
   void MoveNext() override {
     if (!onRow_) return;
@@ -239,15 +265,19 @@ class SqliteTable final : public Table {
     if (!more_ || current_ < 0) return;
     ++walked_;
     Index& ix = indexes_[static_cast<std::size_t>(current_)];
-    if (!ix.next) {
-      const std::string k = KeyExpr(ix);
-      ix.next =
-          Prepare(db_, "SELECT rowid" + selectList_ + " FROM " + Quote(name_) + " WHERE " + k +
-                           " >= ?1 AND (" + k + " > ?1 OR rowid > ?2) ORDER BY " + k + ", rowid LIMIT ?3");
-      if (!ix.next) return;
-    }
-    sqlite3_stmt* s = ix.next.get();
     const std::size_t last = (rows_ - 1) * width_ + static_cast<std::size_t>(ix.column);
+    // Only a walk from MoveFirst meets null keys, which compare to nothing.
+    const bool nullKey = cells_[last].type == SQLITE_NULL;
+    Stmt& st = nullKey ? ix.nextAfterNull : ix.next;
+    if (!st) {
+      const std::string k = KeyExpr(ix);
+      st = Prepare(db_, "SELECT rowid" + selectList_ + " FROM " + Quote(name_) + " WHERE " +
+                            (nullKey ? "(" + k + " IS NULL AND rowid > ?2) OR " + k + " IS NOT NULL"
+                                     : k + " >= ?1 AND (" + k + " > ?1 OR rowid > ?2)") +
+                            " ORDER BY " + k + ", rowid LIMIT ?3");
+      if (!st) return Failed(sqlite3_errcode(db_));
+    }
+    sqlite3_stmt* s = st.get();
     // The batch is about to be overwritten: bind copies of the last key.
     BindCell(s, 1, cells_[last]);
     sqlite3_bind_int64(s, 2, rowids_[rows_ - 1]);
@@ -258,6 +288,12 @@ class SqliteTable final : public Table {
   }
 
   bool Eof() const override { return !onRow_; }
+
+  bool IsNull(std::string_view name) const override {
+    const int col = ColumnOf(name);
+    if (!onRow_ || col < 0) return true;
+    return cells_[pos_ * width_ + static_cast<std::size_t>(col)].type == SQLITE_NULL;
+  }
 
   std::string Field(std::string_view name) const override {
     const int col = ColumnOf(name);
@@ -338,7 +374,9 @@ class SqliteTable final : public Table {
     for (std::size_t k = 0; k < width_; ++k) pending_[k].Bind(s, static_cast<int>(k + 1));
     if (pendingMode_ == Pending::Edit) sqlite3_bind_int64(s, static_cast<int>(width_ + 1), pendingRowid_);
 
-    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    // Inside the caller's transaction (Database::Begin) the row joins it.
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    int rc = own ? Exec(db_, "BEGIN IMMEDIATE") : SQLITE_OK;
     if (rc != SQLITE_OK) {
       sqlite3_clear_bindings(s);
       return rc;
@@ -347,9 +385,9 @@ class SqliteTable final : public Table {
     rc = rc == SQLITE_DONE ? SQLITE_OK : ErrorOf(db_, rc);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (own && rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
-      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+      if (own && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
       return rc;
     }
     if (pendingMode_ == Pending::Edit) {
@@ -370,6 +408,23 @@ class SqliteTable final : public Table {
     return SQLITE_OK;
   }
 
+  int DeleteAll() override {
+    if (!deleteAll_) {
+      deleteAll_ = Prepare(db_, "DELETE FROM " + Quote(name_));
+      if (!deleteAll_) return ErrorOf(db_, sqlite3_errcode(db_));
+    }
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    int rc = own ? Exec(db_, "BEGIN IMMEDIATE") : SQLITE_OK;
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(deleteAll_.get());
+    rc = rc == SQLITE_DONE ? SQLITE_OK : ErrorOf(db_, rc);
+    sqlite3_reset(deleteAll_.get());
+    if (own && rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (own && rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    ClearRows();
+    return rc;
+  }
+
  private:
   enum class Pending { None, Add, Edit };
   using Key = std::variant<std::monostate, std::string, std::int64_t>;
@@ -378,7 +433,10 @@ class SqliteTable final : public Table {
   bool Usable(Index& ix) {
     if (!ix.read) {
       Stmt s = Prepare(db_, "PRAGMA main.index_xinfo(" + Quote(ix.name) + ")", 0);
-      if (!s) return false;
+      if (!s) {
+        Failed(sqlite3_errcode(db_));
+        return false;
+      }
       // Rows: seqno, cid, name, desc, coll, key.
       int rc;
       while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -391,7 +449,10 @@ class SqliteTable final : public Table {
           ix.wordCollation = CompareInWordCollation(ix.collation, "", "").has_value();
         }
       }
-      if (rc != SQLITE_DONE) return false;  // read again next time
+      if (rc != SQLITE_DONE) {  // read again next time
+        Failed(rc);
+        return false;
+      }
       ix.read = true;
     }
     return ix.column >= 0;
@@ -454,6 +515,11 @@ class SqliteTable final : public Table {
     noMatch_ = true;
   }
 
+  // Keeps the first engine error since the last index choice or seek.
+  void Failed(int rc) {
+    if (lastError_ == SQLITE_OK) lastError_ = ErrorOf(db_, rc);
+  }
+
   template <typename Key, typename BindKey>
   void SeekBound(SeekOp op, const Key& key, BindKey bindKey) {
     // A ">" seek right after an "=" seek that missed with the same key finds
@@ -484,10 +550,10 @@ class SqliteTable final : public Table {
       st = Prepare(db_, "SELECT rowid" + selectList_ + (equalColumn ? ", " + k + " = ?1" : "") + " FROM " +
                             Quote(name_) + " WHERE " + k + (op == SeekOp::Equal ? " >= " : " > ") +
                             "?1 ORDER BY " + k + ", rowid LIMIT ?2");
-      if (!st) return;
+      if (!st) return Failed(sqlite3_errcode(db_));
     }
     sqlite3_stmt* s = st.get();
-    if (bindKey(s) != SQLITE_OK) return;
+    if (const int rc = bindKey(s); rc != SQLITE_OK) return Failed(rc);
     const int batch = std::clamp(static_cast<int>(std::max(recent_[0], recent_[1])), kMinBatch, kMaxBatch);
     sqlite3_bind_int(s, 2, batch);
     Fetch(s, batch, equalColumn);
@@ -497,7 +563,9 @@ class SqliteTable final : public Table {
     }
     if (rows_ == 0 && !(op == SeekOp::Equal && atEnd_)) return;
     if (op == SeekOp::Equal && (rows_ == 0 || !firstEqual_)) {
-      missed_ = true;
+      // Rows read up to a failure are not kept for the ">" seek: it reads
+      // again and meets the error itself.
+      missed_ = lastError_ == SQLITE_OK;
       missedKey_ = key;
       return;
     }
@@ -507,7 +575,7 @@ class SqliteTable final : public Table {
   }
 
   // Reads up to limit rows into the batch and resets the statement, which
-  // ends its read transaction. A read error ends the walk there.
+  // ends its read transaction. A read error ends the walk there, and is kept.
   void Fetch(sqlite3_stmt* s, int limit, bool readEqual) {
     rows_ = pos_ = 0;
     bytes_.clear();
@@ -522,7 +590,8 @@ class SqliteTable final : public Table {
       if (readEqual && rows_ == 0) firstEqual_ = sqlite3_column_int(s, static_cast<int>(width_ + 1)) != 0;
       ++rows_;
     }
-    more_ = rows_ == want;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed(rc);
+    more_ = rows_ == want && rc == SQLITE_ROW;
     atEnd_ = rc == SQLITE_DONE;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -642,7 +711,8 @@ class SqliteTable final : public Table {
   std::vector<Value> pending_;
   std::int64_t pendingRowid_ = 0;
   int pendingError_ = SQLITE_OK;
-  Stmt insert_, update_;
+  Stmt insert_, update_, deleteAll_;
+  int lastError_ = SQLITE_OK;
 };
 
 }  // namespace
@@ -704,6 +774,22 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
 
 Database::~Database() {
   sqlite3_close_v2(db_);
+}
+
+int Database::Begin() {
+  if (!sqlite3_get_autocommit(db_)) return SQLITE_MISUSE;
+  return Exec(db_, "BEGIN IMMEDIATE");
+}
+
+int Database::Commit() {
+  if (sqlite3_get_autocommit(db_)) return SQLITE_MISUSE;
+  return Exec(db_, "COMMIT");
+}
+
+int Database::Rollback() {
+  // A failed statement may have rolled the transaction back already.
+  if (sqlite3_get_autocommit(db_)) return SQLITE_OK;
+  return Exec(db_, "ROLLBACK");
 }
 
 namespace {

@@ -48,6 +48,17 @@ class Database {
   // index, every seek finds nothing and every save fails.
   std::unique_ptr<Table> OpenTable(std::string_view name);
 
+  // A write transaction over several saves: between Begin and Commit each
+  // Table::Update and Table::DeleteAll of this file's tables joins it instead
+  // of opening its own, and nothing is durable before Commit returns 0. A
+  // failed save leaves the transaction open for the caller to end; Rollback
+  // undoes every change since Begin (also after the engine has already rolled
+  // back on its own). Each returns 0 or the engine's extended error code;
+  // Begin fails with SQLITE_MISUSE inside a transaction.
+  int Begin();
+  int Commit();
+  int Rollback();
+
   sqlite3* handle() const { return db_; }
 
  private:
@@ -79,6 +90,17 @@ class Table {
   virtual void Seek(SeekOp op, std::string_view key) = 0;
   virtual void Seek(SeekOp op, std::int64_t key) = 0;
   virtual bool NoMatch() const = 0;
+  // The first row of the current index, in its order: null keys first. Then
+  // Eof() tells whether there is one. No current row without an index.
+  virtual void MoveFirst() {}
+
+  // The engine's extended error code of the last read that failed on this
+  // table: a damaged page, a lock held by another program past the busy
+  // timeout. 0 when the last index choice, seek and walk since went well.
+  // Each SetIndex, Seek and MoveFirst starts again at 0. A failed read ends the walk
+  // there, as the end of the table would, so check this after an empty or
+  // short result.
+  virtual int LastError() const { return 0; }
 
   // Walks on in index order (ties in rowid order). Eof() is true after the
   // last row, and when there is no current row.
@@ -89,12 +111,16 @@ class Table {
   // missing field reads as the empty text or 0.
   virtual std::string Field(std::string_view name) const = 0;
   virtual std::int64_t IntField(std::string_view name) const = 0;
+  // Whether the field of the current row is null (true without a row or
+  // for a missing field), which Field reads as the empty text.
+  virtual bool IsNull(std::string_view name) const { return Field(name).empty(); }
 
   // AddNew starts a new row (every field null), Edit the current one;
   // SetField changes the pending row; Update stores it in one transaction,
   // durable when it returns 0 (SQLITE_OK). Otherwise the extended error code
   // is returned, the file is as it was and the pending row is kept, so
-  // Update may be called again. Update without a pending row (no AddNew, or
+  // Update may be called again. Inside Database::Begin the row joins that
+  // transaction and is durable only with its Commit. Update without a pending row (no AddNew, or
   // Edit without a current row) returns SQLITE_MISUSE; a SetField naming no
   // field of the table makes it return SQLITE_ERROR. After a saved Edit the
   // current row reads the new values; AddNew does not move the current row.
@@ -103,6 +129,10 @@ class Table {
   virtual void SetField(std::string_view name, std::string_view value) = 0;
   virtual void SetField(std::string_view name, std::int64_t value) = 0;
   virtual int Update() = 0;
+  // Deletes every row of the table, in one transaction of its own or in the
+  // caller's (Database::Begin); 0 or the engine's extended error code, the
+  // file then as it was. Leaves no current row.
+  virtual int DeleteAll() { return 1; }  // SQLITE_ERROR: a table that cannot be written
 };
 
 }  // namespace data

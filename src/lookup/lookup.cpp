@@ -25,7 +25,7 @@ struct Reader {
   ResultRow Read(const data::Table& table, bool own) const {
     ResultRow row;
     row.own = own;
-    row.id = static_cast<std::int32_t>(table.IntField(data::kIdField));
+    row.id = EntryId(table.IntField(data::kIdField));
     for (int i = 1; i <= kPanelCount; ++i) {
       std::string& out = row.panels[static_cast<std::size_t>(i)];
       const int lang = panelLang[static_cast<std::size_t>(i)];
@@ -80,10 +80,18 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   const int limit = std::max(listLength, 0);
   result.rows.reserve(static_cast<std::size_t>(limit) * 2);
 
+  // The first engine error of either table, in the order of the reads.
+  auto note = [&result](const data::Table& table) {
+    if (result.error == 0) result.error = table.LastError();
+  };
   const bool kaikkiReady = ChooseWordIndex(kaikki, language);
+  note(kaikki);
   const bool omatReady = ChooseWordIndex(omat, language);
+  note(omat);
   const bool kaikkiFound = kaikkiReady && SeekFrom(kaikki, storedKey);
+  note(kaikki);
   const bool omatFound = omatReady && SeekFrom(omat, key);
+  note(omat);
 
   // An own word is listed only from a row whose word, lower-cased like the
   // key, is not below the key by code.
@@ -93,6 +101,7 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
       ++result.ownCount;
       omat.MoveNext();
     }
+    note(omat);
   }
   if (kaikkiFound) {
     while (result.dictionaryCount < limit && !kaikki.Eof()) {
@@ -100,6 +109,7 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
       ++result.dictionaryCount;
       kaikki.MoveNext();
     }
+    note(kaikki);
   }
   SortRows(result.rows, page);
 
@@ -119,14 +129,21 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   return result;
 }
 
-std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText) {
+std::int32_t EntryId(std::int64_t id) {
+  return id >= INT32_MIN && id <= INT32_MAX ? static_cast<std::int32_t>(id) : 0;
+}
+
+std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText,
+                                           int* error) {
+  if (error != nullptr) *error = 0;
   // The placeholder of a missing translation is no word: seeking it would
   // make the first entry stored as "-" current.
   if (boxText.empty() || boxText == "-") return std::nullopt;
-  if (!ChooseWordIndex(kaikki, language)) return std::nullopt;
-  kaikki.Seek(data::SeekOp::Equal, text::EncodeWord(boxText));
-  if (kaikki.NoMatch()) return std::nullopt;
-  return static_cast<std::int32_t>(kaikki.IntField(data::kIdField));
+  const bool ready = ChooseWordIndex(kaikki, language);
+  if (ready) kaikki.Seek(data::SeekOp::Equal, text::EncodeWord(boxText));
+  if (error != nullptr) *error = kaikki.LastError();
+  if (!ready || kaikki.NoMatch()) return std::nullopt;
+  return EntryId(kaikki.IntField(data::kIdField));
 }
 
 std::string PickRowWord(std::string_view rowText, text::CodePage page) {

@@ -52,6 +52,11 @@ struct LookupResult {
   std::int32_t currentEntryId = 0;  // CurrentEntryId after the lookup
   int ownCount = 0;                 // rows taken from omat
   int dictionaryCount = 0;          // rows taken from kaikki
+  // The engine's extended error code of the first failed read on either
+  // table (a damaged file, a lock past the busy timeout), 0 when every read
+  // went well. The rows read before it are kept; the lists may be short or
+  // empty because of it, so a caller shows it rather than "no such word".
+  int error = 0;
 };
 
 // Puts rows in the order of sort by their sortText, in the word order of page;
@@ -70,8 +75,14 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
 // the stored form of boxText, exactly as the box shows it (an own-word marker
 // or grammar marks included). Only kaikki is searched. Nothing when there is
 // no such entry, and for an empty box or the placeholder "-" of a missing
-// translation, which are not sought.
-std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText);
+// translation, which are not sought. A read that fails also gives nothing;
+// then *error (when given) is the engine's extended error code, else 0.
+std::optional<std::int32_t> SelectRowEntry(data::Table& kaikki, int language, std::string_view boxText,
+                                           int* error = nullptr);
+
+// The entry number of a row's ID: 0 (no entry) for one outside 32 bits,
+// which must not wrap round to the number of another entry.
+std::int32_t EntryId(std::int64_t id);
 
 // Double-click: the word a clicked row is looked up as, lower-cased and
 // without its entry marks (a final blank plus two characters is kept).

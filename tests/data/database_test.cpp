@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "faulty_files.h"
 #include "fixture.h"
 
 namespace {
@@ -428,6 +430,124 @@ TEST_F(ExplanationTest, AMissingTableIsUnavailableAndHarmless) {
   auto s = db->OpenTable("selitys");
   s->Seek(SeekOp::Equal, std::int64_t{1});
   EXPECT_TRUE(s->NoMatch());
+}
+
+// A walk from the first row of an index passes null keys (first) and read
+// batches; saves joined into one transaction are undone together.
+TEST(DatabaseTest, MoveFirstWalksNullKeysAndATransactionHoldsSavesAndDeletes) {
+  fixture::TempDir dir;
+  const std::string path = dir.File("PRO.MDB");
+  std::vector<int> expected;
+  {
+    // IDs may be null in a file made elsewhere.
+    Raw raw(path);
+    raw.Exec("CREATE TABLE omat (ID INTEGER, kieli1 TEXT, kieli2 TEXT); CREATE INDEX omat_ID ON omat (ID)");
+    raw.Exec("BEGIN");
+    for (int i = 0; i < 40; ++i) raw.Run("INSERT INTO omat (ID, kieli1) VALUES (NULL, ?1)", {"null"});
+    for (int i = 60; i > 0; --i)
+      raw.Run("INSERT INTO omat (ID, kieli1) VALUES (?1, 'w')", {std::to_string(i)});
+    raw.Exec("COMMIT");
+  }
+  expected.assign(40, 0);
+  for (int i = 1; i <= 60; ++i) expected.push_back(i);
+  auto db = OpenOrFail(path);
+  auto omat = db->OpenTable("omat");
+  ASSERT_TRUE(omat->SetIndex("ID"));
+  omat->MoveFirst();
+  EXPECT_TRUE(omat->IsNull("ID"));
+  EXPECT_FALSE(omat->IsNull("kieli1"));
+  EXPECT_TRUE(omat->IsNull("kieli2"));
+  EXPECT_EQ(Walk(*omat), expected);
+  EXPECT_EQ(omat->LastError(), SQLITE_OK);
+
+  ASSERT_EQ(db->Begin(), SQLITE_OK);
+  EXPECT_EQ(db->Begin(), SQLITE_MISUSE);
+  EXPECT_EQ(omat->DeleteAll(), SQLITE_OK);
+  omat->AddNew();
+  omat->SetField("ID", std::int64_t{7});
+  EXPECT_EQ(omat->Update(), SQLITE_OK);
+  EXPECT_EQ(db->Rollback(), SQLITE_OK);
+  omat->MoveFirst();
+  EXPECT_EQ(Walk(*omat).size(), 100u) << "the rollback undid the delete and the save";
+
+  ASSERT_EQ(db->Begin(), SQLITE_OK);
+  EXPECT_EQ(omat->DeleteAll(), SQLITE_OK);
+  omat->AddNew();
+  omat->SetField("ID", std::int64_t{7});
+  EXPECT_EQ(omat->Update(), SQLITE_OK);
+  EXPECT_EQ(db->Commit(), SQLITE_OK);
+  EXPECT_EQ(db->Commit(), SQLITE_MISUSE);
+  Raw raw(path);
+  EXPECT_EQ(raw.Query("SELECT group_concat(ID) FROM omat")[0][0], "7");
+  // Without Begin, DeleteAll is a transaction of its own.
+  EXPECT_EQ(omat->DeleteAll(), SQLITE_OK);
+  EXPECT_EQ(raw.Query("SELECT count(*) FROM omat")[0][0], "0");
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("PRO.MDB");
+    fixture::MakeDictionary(path_);
+    Raw raw(path_);
+    raw.Exec("BEGIN");
+    for (int i = 1; i <= 300; ++i) AddWord(raw, "kaikki", i, {"sana" + std::to_string(1000 + i)});
+    raw.Exec("COMMIT");
+  }
+  fixture::TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(FaultTest, ADamagedIndexPageIsAnErrorNotAnEmptyTable) {
+  fixture::DamageBtree(path_, "kaikki_Kieli1");
+  auto db = OpenOrFail(path_);  // the header is intact
+  auto kaikki = db->OpenTable("kaikki");
+  ASSERT_TRUE(kaikki->SetIndex("Kieli1"));
+  for (SeekOp op : {SeekOp::Equal, SeekOp::Greater}) {
+    kaikki->Seek(op, "sana1001");
+    EXPECT_TRUE(kaikki->NoMatch());
+    EXPECT_EQ(kaikki->LastError() & 0xff, SQLITE_CORRUPT) << kaikki->LastError();
+  }
+  kaikki->MoveFirst();
+  EXPECT_EQ(kaikki->LastError() & 0xff, SQLITE_CORRUPT);
+  // The next seek on a sound index starts again at 0.
+  ASSERT_TRUE(kaikki->SetIndex("ID"));
+  kaikki->Seek(SeekOp::Equal, std::int64_t{5});
+  EXPECT_FALSE(kaikki->NoMatch());
+  EXPECT_EQ(kaikki->LastError(), SQLITE_OK);
+}
+
+TEST_F(FaultTest, ALockTakenAfterTheOpenIsWaitedForThenReported) {
+  auto db = OpenOrFail(path_);
+  auto kaikki = db->OpenTable("kaikki");
+  ASSERT_TRUE(kaikki->SetIndex("Kieli1"));
+  {
+    fixture::ExclusiveLock lock(path_);
+    kaikki->Seek(SeekOp::Equal, "sana1001");
+    EXPECT_TRUE(kaikki->NoMatch());
+    EXPECT_EQ(kaikki->LastError() & 0xff, SQLITE_BUSY) << kaikki->LastError();
+  }
+  kaikki->Seek(SeekOp::Equal, "sana1001");
+  EXPECT_FALSE(kaikki->NoMatch());
+  EXPECT_EQ(kaikki->LastError(), SQLITE_OK);
+
+  // A walk that meets the lock ends there with the error, keeping the rows read.
+  kaikki->Seek(SeekOp::Greater, "");
+  fixture::ExclusiveLock lock(path_);
+  std::size_t rows = Walk(*kaikki).size();
+  EXPECT_GT(rows, 0u);
+  EXPECT_LT(rows, 300u);
+  EXPECT_EQ(kaikki->LastError() & 0xff, SQLITE_BUSY);
+
+  // A lock let go within the busy timeout is waited for.
+  std::thread other([&lock] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lock.Release();
+  });
+  kaikki->Seek(SeekOp::Equal, "sana1002");
+  other.join();
+  EXPECT_FALSE(kaikki->NoMatch());
+  EXPECT_EQ(kaikki->LastError(), SQLITE_OK);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The lookup on a real PRO.MDB through the database adapter.
 #include "data/database.h"
+#include "data/faulty_files.h"
 #include "lookup/lookup.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,70 @@ TEST_F(LookupOnFile, ReadOnlyFileAndMissingOwnTableStillLook) {
   EXPECT_EQ(r.ownCount, 0);
   EXPECT_EQ(r.dictionaryCount, 4);  // talvi, tammi, Tampere, äiti
   EXPECT_EQ(r.currentEntryId, 3);
+}
+
+// A damaged or locked file is reported, not read as "no such word".
+TEST_F(LookupOnFile, EngineErrorsReachTheResultWithTheRowsReadBeforeThem) {
+  db_.reset();
+  kaikki_.reset();
+  omat_.reset();
+  fixture::DamageBtree(path_, "kaikki_Kieli1");
+  int error = 0;
+  auto db = data::Database::Open(path_, data::OpenMode::SharedReadWrite, error);
+  ASSERT_TRUE(db) << error;
+  auto kaikki = db->OpenTable("kaikki");
+  auto omat = db->OpenTable("omat");
+  LookupResult r = LookUpWord(*kaikki, *omat, {0, 1, 2, 3, 4}, 1, "talo", 10);
+  EXPECT_EQ(r.error & 0xff, SQLITE_CORRUPT) << r.error;
+  EXPECT_EQ(r.dictionaryCount, 0);
+  EXPECT_EQ(r.ownCount, 2);  // talo, talonpoika: omat is sound
+  EXPECT_EQ(r.currentEntryId, 1003);
+  int selectError = 0;
+  EXPECT_EQ(SelectRowEntry(*kaikki, 1, "talo", &selectError), std::nullopt);
+  EXPECT_EQ(selectError & 0xff, SQLITE_CORRUPT);
+  // Another language's index is whole.
+  r = LookUpWord(*kaikki, *omat, {0, 2, 1, 3, 4}, 1, "house", 10);
+  EXPECT_EQ(r.error, SQLITE_OK);
+  EXPECT_EQ(r.currentEntryId, 1);
+  EXPECT_EQ(SelectRowEntry(*kaikki, 2, "house", &selectError), 1);
+  EXPECT_EQ(selectError, SQLITE_OK);
+
+  {
+    fixture::ExclusiveLock lock(path_);
+    r = LookUpWord(*kaikki, *omat, {0, 2, 1, 3, 4}, 1, "house", 10);
+    EXPECT_EQ(r.error & 0xff, SQLITE_BUSY) << r.error;
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(SelectRowEntry(*kaikki, 2, "house", &selectError), std::nullopt);
+    EXPECT_EQ(selectError & 0xff, SQLITE_BUSY);
+  }
+}
+
+// An ID that does not fit 32 bits is no entry number: it must not wrap to
+// another entry's (9223372036854775807 would become -1).
+TEST(LookupOnFileIds, AnIdBeyond32BitsIsNoEntry) {
+  fixture::TempDir dir;
+  const std::string path = dir.File("PRO.MDB");
+  ASSERT_NO_THROW(fixture::MakeDictionary(path, {{1, {"talo"}}}, {}));
+  {
+    fixture::detail::Connection raw(path);
+    fixture::Exec(raw.get(), "INSERT INTO kaikki (ID, kieli1) VALUES (9223372036854775807, '" +
+                                 text::EncodeWord("talvi") + "'), (4294967297, '" +
+                                 text::EncodeWord("tammi") + "')");
+  }
+  int error = 0;
+  auto db = data::Database::Open(path, data::OpenMode::SharedReadWrite, error);
+  ASSERT_TRUE(db) << error;
+  auto kaikki = db->OpenTable("kaikki");
+  auto omat = db->OpenTable("omat");
+  for (const char* word : {"talvi", "tammi"}) {
+    const LookupResult r = LookUpWord(*kaikki, *omat, {0, 1, 2, 3, 4}, 1, word, 10);
+    ASSERT_FALSE(r.rows.empty()) << word;
+    EXPECT_EQ(r.rows[0].id, 0) << word;
+    EXPECT_EQ(r.currentEntryId, 0) << word;
+    EXPECT_EQ(SelectRowEntry(*kaikki, 1, word), 0) << word;
+  }
+  EXPECT_EQ(EntryId(-2147483648LL), -2147483647 - 1);
+  EXPECT_EQ(EntryId(-2147483649LL), 0);
 }
 
 }  // namespace

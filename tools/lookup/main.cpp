@@ -1,7 +1,8 @@
 // polyglotta-lookup: looks one word up in PRO.MDB of the current folder the
 // way the main window does, and prints the four result lists, the word boxes
 // and the current entry. Terminal text is UTF-8; each panel's text is
-// converted with the code table of its language.
+// converted with the code table of its language. A failed read of the file
+// is told on stderr with the engine's number and text, and exits with 1.
 #include "data/database.h"
 #include "data/schema.h"
 #include "lookup/lookup.h"
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,7 @@ constexpr const char* kUsage =
 constexpr const char* kLanguageNames[] = {"Finska", "Engelska", "Svenska", "Tyska", "Estniska", "Ryska"};
 
 text::CodePage PageOf(int language) {
-  return language == 6 ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  return text::PageOfLanguage(language);
 }
 
 // A whole decimal argument within [low, high].
@@ -63,6 +65,11 @@ void Cell(std::string& line, std::string_view utf8, std::size_t width) {
 int Fail(const std::string& message, int code) {
   std::cerr << "polyglotta-lookup: " << message << "\n";
   return code;
+}
+
+// The engine's number and its text, as every failure of the file is told.
+std::string EngineError(int error) {
+  return "error " + std::to_string(error) + ": " + sqlite3_errstr(error);
 }
 
 }  // namespace
@@ -106,9 +113,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::current_path(ec) / data::kDictionaryFile;
     const bool missing = !std::filesystem::exists(where, ec);
-    return Fail("cannot open " + where.string() +
-                    (missing ? ": no such file" : " (error " + std::to_string(error) + ")"),
-                1);
+    return Fail(
+        "cannot open " + where.string() + (missing ? ": no such file" : " (" + EngineError(error) + ")"), 1);
   }
   std::unique_ptr<data::Table> kaikki = db->OpenTable("kaikki");
   std::unique_ptr<data::Table> omat = db->OpenTable("omat");
@@ -152,5 +158,10 @@ int main(int argc, char** argv) {
   out +=
       "current entry: " + std::to_string(r.currentEntryId) + (r.exactMatch ? "" : " (no exact match)") + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
+  // The rows read before a failed read are printed, but the lookup did not
+  // finish: an empty list here does not mean the word is missing.
+  if (r.error != 0)
+    return Fail("reading " + std::string(data::kDictionaryFile) + " failed (" + EngineError(r.error) + ")",
+                1);
   return 0;
 }

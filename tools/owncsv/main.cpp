@@ -2,16 +2,15 @@
 // polyglotta-owncsv import [--append] PRO.MDB FILE.csv
 //
 // Export writes the table omat as UTF-8 CSV (FILE "-" is the standard
-// output). Import replaces the rows of omat by those of the file, or with
-// --append adds them; a bad row aborts the whole import and omat stays as it
-// was. Exit status: 0 done, 1 failed, 2 wrong use.
-#include "data/owncsv.h"
-
-#include <fstream>
+// output), replacing FILE only when all of it was written. Import replaces
+// the rows of omat by those of the file, or with --append adds them; a bad
+// row aborts the whole import and omat stays as it was. Exit status: 0 done,
+// 1 failed, 2 wrong use.
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "owncsv/owncsv.h"
 
 namespace {
 
@@ -22,36 +21,10 @@ int Usage() {
   return 2;
 }
 
-int Report(const data::OwnResult& r) {
-  for (const data::CsvProblem& p : r.problems) std::cerr << "line " << p.line << ": " << p.message << "\n";
+int Report(const owncsv::OwnResult& r) {
+  for (const owncsv::CsvProblem& p : r.problems) std::cerr << "line " << p.line << ": " << p.message << "\n";
   if (!r.message.empty()) std::cerr << "polyglotta-owncsv: " << r.message << "\n";
   return r.ok() ? 0 : 1;
-}
-
-bool ReadAll(const std::string& path, std::string& content) {
-  std::ostringstream buf;
-  if (path == "-") {
-    buf << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buf << in.rdbuf();
-    if (in.bad()) return false;
-  }
-  content = buf.str();
-  return true;
-}
-
-bool WriteAll(const std::string& path, const std::string& content) {
-  if (path == "-") {
-    std::cout << content;
-    std::cout.flush();
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  out.close();
-  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -64,29 +37,19 @@ int main(int argc, char** argv) {
 
   if (command == "export") {
     if (args.size() != 2) return Usage();
-    std::string csv;
-    const data::OwnResult r = data::ExportOwnWords(args[0], csv);
+    const owncsv::OwnResult r = owncsv::ExportOwnWords(args[0], args[1]);
     if (!r.ok()) return Report(r);
-    if (!WriteAll(args[1], csv)) {
-      std::cerr << "polyglotta-owncsv: cannot write " << args[1] << "\n";
-      return 1;
-    }
     std::cerr << "exported " << r.rows << " rows\n";
     return 0;
   }
   if (command == "import") {
-    data::ImportMode mode = data::ImportMode::Replace;
+    owncsv::ImportMode mode = owncsv::ImportMode::Replace;
     if (args[0] == "--append") {
-      mode = data::ImportMode::Append;
+      mode = owncsv::ImportMode::Append;
       args.erase(args.begin());
     }
     if (args.size() != 2) return Usage();
-    std::string content;
-    if (!ReadAll(args[1], content)) {
-      std::cerr << "polyglotta-owncsv: cannot read " << args[1] << "\n";
-      return 1;
-    }
-    const data::OwnResult r = data::ImportOwnWords(args[0], content, mode);
+    const owncsv::OwnResult r = owncsv::ImportOwnWords(args[0], args[1], mode);
     if (!r.ok()) return Report(r);
     std::cerr << "imported " << r.rows << " rows\n";
     return 0;

@@ -1,4 +1,5 @@
 // polyglotta-lookup run as a process in a folder the test prepares.
+#include "data/faulty_files.h"
 #include "text/codepage.h"
 
 #include <fcntl.h>
@@ -118,7 +119,7 @@ TEST_F(LookupTool, FailsClearlyWithoutPromdbOrWithBadArguments) {
   }
   r = RunTool(dir_.path(), {"talo"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("(error "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(error 26: file is not a database)"), std::string::npos) << r.err;
   std::filesystem::remove(dir_.path() / "PRO.MDB");
 
   WriteFixture();
@@ -137,6 +138,26 @@ TEST_F(LookupTool, FailsClearlyWithoutPromdbOrWithBadArguments) {
     EXPECT_EQ(r.status, 2) << args.size();
     EXPECT_FALSE(r.err.empty()) << args.size();
   }
+}
+
+// A damaged or locked PRO.MDB is told with the engine's number and text and
+// exit status 1, never as a word that is not there.
+TEST_F(LookupTool, EngineErrorsFailWithTheirNumberAndText) {
+  WriteFixture();
+  const std::string path = (dir_.path() / "PRO.MDB").string();
+  {
+    fixture::ExclusiveLock lock(path);
+    const ToolRun r = RunTool(dir_.path(), {"talo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("(error 5: database is locked)"), std::string::npos) << r.err;
+  }
+  fixture::DamageBtree(path, "kaikki_Kieli1");
+  ToolRun r = RunTool(dir_.path(), {"talo"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.err.find("error 11: database disk image is malformed"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("talonpoika %"), std::string::npos) << "the own words read before are printed";
+  r = RunTool(dir_.path(), {"house", "1", "2", "1", "3", "4"});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace
