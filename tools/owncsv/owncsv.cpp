@@ -31,7 +31,7 @@ std::string ColumnName(std::size_t k) {
 }
 
 text::CodePage PageOf(std::size_t language) {
-  return text::PageOfLanguage(language);
+  return text::PageOfLanguage(static_cast<int>(language));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
