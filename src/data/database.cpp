@@ -717,6 +717,10 @@ class SqliteTable final : public Table {
 
 }  // namespace
 
+std::string EngineErrorText(int code) {
+  return sqlite3_errstr(code);
+}
+
 std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode, int& error) {
   error = SQLITE_OK;
   // SQLite reads some names specially: "" and ":memory:" as new private

@@ -29,6 +29,9 @@ enum class SeekOp {
 
 class Table;
 
+// The engine's own words for an error code (SQLite's English text).
+std::string EngineErrorText(int code);
+
 class Database {
  public:
   // Opens an existing database file, never creating one, and reads its schema

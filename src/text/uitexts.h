@@ -50,6 +50,10 @@ inline constexpr const char* kRecoveryWhere =
     "Förklaringar som inte kunde sparas förra gången finns i filen ";
 inline constexpr const char* kRecoveryKept = "Förklaringarna kunde inte sparas; de finns kvar i filen ";
 
+// A lookup that met an error of the engine: then its text and number.
+inline constexpr const char* kDictionaryReadError =
+    "Ordboken PRO.MDB kunde inte läsas helt; listorna visar det som lästes före felet. Databasens fel: ";
+
 // Menu captions after start.
 inline constexpr const char* kMenuEdit = "&Redigera";
 inline constexpr const char* kMenuCopy = "&Kopiera";

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "faulty_files.h"
+#include "support/faulty_files.h"
 #include "fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/qt/window_pos.h"
 #include "platform/recording_messages.h"
 #include "text/codepage.h"
+#include "text/uitexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "support/dictionary_files.h"
+#include "support/faulty_files.h"
 
 namespace {
 
@@ -218,6 +220,33 @@ TEST_F(Form1CommandsTest, CopyAndPasteTheActivePanelsWord) {
   clipboard.Clear();
   form->MenuItem("Liitä")->trigger();
   EXPECT_EQ(form->Sana(1)->text(), "talo");
+}
+
+TEST_F(Form1CommandsTest, AnEngineErrorIsToldOnceAndTheRowsReadBeforeItStay) {
+  form->Sana(1)->setText("talo");
+  form->LookUpWord(1);
+  ASSERT_GT(form->Lista(1)->count(), 0);
+  {
+    // Another program holds the file: the lookup and a row click each tell it once.
+    fixture::ExclusiveLock lock(dir.File("PRO.MDB"));
+    form->Sana(1)->setText("vesi");
+    form->LookUpWord(1);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].caption, "Polyglotta");
+    EXPECT_EQ(messages.boxes[0].text.rfind(text::ui::kDictionaryReadError, 0), 0u) << messages.boxes[0].text;
+    EXPECT_NE(messages.boxes[0].text.find("(5)"), std::string::npos)
+        << messages.boxes[0].text;  // SQLITE_BUSY
+    EXPECT_EQ(form->Sana(2)->text(), "?");
+  }
+  form->Sana(1)->setText("talo");
+  form->LookUpWord(1);
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  {
+    fixture::ExclusiveLock lock(dir.File("PRO.MDB"));
+    QListWidget* l = form->Lista(2);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    EXPECT_EQ(messages.boxes.size(), 2u);  // one box for the four nested selections
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The lookup on a real PRO.MDB through the database adapter.
 #include "data/database.h"
-#include "data/faulty_files.h"
+#include "support/faulty_files.h"
 #include "lookup/lookup.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"

@@ -463,9 +463,22 @@ void Form1::LookUpWord(int p) {
   state_.CurrentEntryId = result.exactMatch ? result.currentEntryId : 0;
   if (!result.exactMatch) SetExplanationText(QString());
   ShowExplanation();
+  if (result.error != 0) TellReadError(result.error);
 }
 
 void Form1::SelectRow(int p) {
+  // The nested selections of the other lists run inside this one; an
+  // engine error any of them meets is told once, when the outermost ends.
+  ++selectDepth_;
+  SelectRowOf(p);
+  if (--selectDepth_ == 0 && selectError_ != 0) {
+    const int error = selectError_;
+    selectError_ = 0;
+    TellReadError(error);
+  }
+}
+
+void Form1::SelectRowOf(int p) {
   const int row = lista_[p]->currentRow();
   for (int i = 1; i <= program::kPanelCount; ++i) {
     if (i == p) continue;
@@ -475,7 +488,10 @@ void Form1::SelectRow(int p) {
     sana_[i]->setText(selected && selected->isSelected() ? selected->text() : QString());
   }
   if (!state_.dbs.kaikki) return;
-  if (auto id = lookup::SelectRowEntry(*state_.dbs.kaikki, state_.PanelLang[p], SanaCodes(p))) {
+  int error = 0;
+  const auto id = lookup::SelectRowEntry(*state_.dbs.kaikki, state_.PanelLang[p], SanaCodes(p), &error);
+  if (error != 0 && selectError_ == 0) selectError_ = error;
+  if (id) {
     state_.CurrentEntryId = *id;
     ShowExplanation();
   }
@@ -503,7 +519,8 @@ void Form1::SetListLength() {
       return;
     case lookup::ListLengthAnswer::Outcome::Accepted:
       state_.ListLength = static_cast<std::int16_t>(read.length);
-      MenuItem("listwords")->setText(Utf8(text::ui::kListLengthCaption) + QString::fromStdString(read.number));
+      MenuItem("listwords")
+          ->setText(Utf8(text::ui::kListLengthCaption) + QString::fromStdString(read.number));
       LookUpWord(state_.ActivePanel);
       return;
   }
@@ -658,6 +675,12 @@ void Form1::onLiitaClick() {
   if (codes.empty() || codes.size() >= 40) return;
   SetSanaCodes(p, codes);
   LookUpWord(p);
+}
+
+void Form1::TellReadError(int code) {
+  messages_.ShowMessage(
+      text::ui::kDictionaryReadError + data::EngineErrorText(code) + " (" + std::to_string(code) + ")",
+      text::ui::kTitle, platform::MessageIcon::None);
 }
 
 void Form1::MakeNormalWhileDialogOpen() {

@@ -176,6 +176,9 @@ class Form1 : public QMainWindow {
   void onLangClick();
   void onCyrfontClick();
   void MakeNormalWhileDialogOpen();
+  // One box for a lookup or row selection that met an engine error.
+  void TellReadError(int code);
+  void SelectRowOf(int p);
   void onTimer1Tick();
   void onActivated();
 
@@ -202,6 +205,8 @@ class Form1 : public QMainWindow {
 
   bool explanationChanged_ = false;
   bool saving_ = false;
+  int selectDepth_ = 0;
+  int selectError_ = 0;  // the first engine error of the current row selection
   // True while the program itself puts a text into the explanation box.
   bool settingExplanation_ = false;
   // True while the lookup empties and fills the lists: no row is selected then.

@@ -1,5 +1,5 @@
 // polyglotta-lookup run as a process in a folder the test prepares.
-#include "data/faulty_files.h"
+#include "support/faulty_files.h"
 #include "text/codepage.h"
 
 #include <fcntl.h>
