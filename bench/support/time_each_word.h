@@ -3,9 +3,8 @@
 // with UseManualTime), so a few slow words do not decide the figure.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstddef>
 #include <string>

@@ -154,7 +154,8 @@ const char* WordCollation(WordForm form, text::CodePage page) {
   return kKinds[0].name;
 }
 
-std::optional<int> CompareInWordCollation(std::string_view collation, std::string_view a, std::string_view b) {
+std::optional<int> CompareInWordCollation(std::string_view collation, std::string_view a,
+                                          std::string_view b) {
   for (const Kind& k : kKinds)
     if (EqualNoCase(collation, k.name))
       return Compare(const_cast<Kind*>(&k), static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()),

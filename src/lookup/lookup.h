@@ -96,8 +96,8 @@ struct ListLengthAnswer {
     Accepted,    // set ListLength and the caption, look the active panel up again
   };
   Outcome outcome = Outcome::Unchanged;
-  int length = 0;       // when accepted: the number rounded, a half to the even neighbour
-  std::string number;   // when accepted: the number as read, in decimal (the menu item shows it)
+  int length = 0;      // when accepted: the number rounded, a half to the even neighbour
+  std::string number;  // when accepted: the number as read, in decimal (the menu item shows it)
 };
 
 // Reads the leading decimal number of answer (digits with an optional

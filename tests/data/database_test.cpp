@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/faulty_files.h"
 #include "fixture.h"
+#include "support/faulty_files.h"
 
 namespace {
 

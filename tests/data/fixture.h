@@ -4,7 +4,6 @@
 
 #include "data/collation.h"
 #include "data/schema.h"
-#include "support/dictionary_files.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
+
+#include "support/dictionary_files.h"
 
 namespace fixture {
 

@@ -1,6 +1,5 @@
 // The lookup on a real PRO.MDB through the database adapter.
 #include "data/database.h"
-#include "support/faulty_files.h"
 #include "lookup/lookup.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
@@ -13,6 +12,7 @@
 
 #include "fake_table.h"
 #include "support/dictionary_files.h"
+#include "support/faulty_files.h"
 
 namespace lookup {
 namespace {

@@ -1,8 +1,8 @@
 #include "text/codepage.h"
 
-#include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <gtest/gtest.h>
 #include <set>
 
 namespace text {
@@ -24,8 +24,8 @@ char32_t SystemConversion(std::uint8_t code, const char* page) {
 }
 
 TEST(CodePage, EachTableIsABijectionThatAgreesWithTheSystem) {
-  for (auto [page, name] : {std::pair{CodePage::Western1252, "CP1252"},
-                            std::pair{CodePage::Cyrillic1251, "CP1251"}}) {
+  for (auto [page, name] :
+       {std::pair{CodePage::Western1252, "CP1252"}, std::pair{CodePage::Cyrillic1251, "CP1251"}}) {
     std::set<char32_t> seen;
     for (int c = 0; c < 256; ++c) {
       const auto code = static_cast<std::uint8_t>(c);
@@ -57,14 +57,17 @@ TEST(CodePage, StringsRoundTripThroughUtf8) {
 
 TEST(CodePage, CharactersWithoutACodeBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCodes("дом", CodePage::Western1252), "???");
-  EXPECT_EQ(Utf8ToCodes("a\xFF" "b", CodePage::Western1252), "a?b");  // malformed UTF-8
+  EXPECT_EQ(Utf8ToCodes("a\xFF"
+                        "b",
+                        CodePage::Western1252),
+            "a?b");  // malformed UTF-8
   EXPECT_EQ(Utf8ToCodes("€😀", CodePage::Western1252), "\x80?");
 }
 
 TEST(CodePage, CaseFollowsTheWesternPairs) {
   struct Case {
     std::uint8_t upper, lower;
-  } pairs[] = {{'A', 'a'}, {'Z', 'z'}, {0xC4, 0xE4}, {0xD6, 0xF6}, {0xC5, 0xE5}, {0xC9, 0xE9},
+  } pairs[] = {{'A', 'a'},   {'Z', 'z'},   {0xC4, 0xE4}, {0xD6, 0xF6}, {0xC5, 0xE5}, {0xC9, 0xE9},
                {0xDE, 0xFE}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
   for (auto [u, l] : pairs) {
     EXPECT_EQ(ToLowerCode(u), l) << int(u);

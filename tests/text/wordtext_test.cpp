@@ -5,14 +5,16 @@
 namespace text {
 namespace {
 
-std::string Code(int c) { return std::string(1, static_cast<char>(c)); }
+std::string Code(int c) {
+  return std::string(1, static_cast<char>(c));
+}
 
 TEST(EncodeWord, MovesEveryCodeAndKeepsTheMissingMark) {
   EXPECT_EQ(EncodeWord(""), "");
   EXPECT_EQ(EncodeWord("-"), "-");
   EXPECT_EQ(DecodeWord("-"), "-");
   EXPECT_EQ(EncodeWord("talo"), std::string({'t' - kScrambleOffset, 'a' - kScrambleOffset,
-                                              'l' - kScrambleOffset, 'o' - kScrambleOffset}));
+                                             'l' - kScrambleOffset, 'o' - kScrambleOffset}));
   EXPECT_EQ(DecodeWord(EncodeWord("a-b")), "a-b");  // an inner "-" moves like the rest
   EXPECT_NE(EncodeWord("a-b")[1], '-');
 }
@@ -35,9 +37,11 @@ TEST(EncodeWord, DecodeUndoesEncodeForEverySingleCodeButOne) {
 
 TEST(CharacterTests, CapitalInitialAndSeparator) {
   for (const char* yes : {"A", "Z", "M", "\xC4", "\xD6", "\xC5"}) EXPECT_TRUE(IsCapitalInitial(yes)) << yes;
-  for (const char* no : {"a", "\xC9", "\xDC", "\xD5", "@", "[", "1", "", "AB"}) EXPECT_FALSE(IsCapitalInitial(no)) << no;
+  for (const char* no : {"a", "\xC9", "\xDC", "\xD5", "@", "[", "1", "", "AB"})
+    EXPECT_FALSE(IsCapitalInitial(no)) << no;
   for (const char* yes : {" ", ".", "!", ":", ",", ";", "?", "\""}) EXPECT_TRUE(IsSeparator(yes)) << yes;
-  for (const char* no : {"\t", "'", "-", "(", ")", "\n", "\r", "a", "", ".."}) EXPECT_FALSE(IsSeparator(no)) << no;
+  for (const char* no : {"\t", "'", "-", "(", ")", "\n", "\r", "a", "", ".."})
+    EXPECT_FALSE(IsSeparator(no)) << no;
 }
 
 TEST(WordMatchesEntry, HomonymDigitsCaseAndOwnWordMarker) {
@@ -46,13 +50,16 @@ TEST(WordMatchesEntry, HomonymDigitsCaseAndOwnWordMarker) {
     const char* entry;
     bool match;
   } cases[] = {
-      {"kuusi", "kuusi", true},      {"kuusi", "kuusi %", true},  {"kuusi", "kuusi 1", true},
-      {"kuusi", "kuusi 2", true},    {"kuusi", "kuusi 3", true},  {"kuusi", "kuusi 4", true},
-      {"kuusi", "kuusi 5", false},   {"Kuusi", "kUUSI", true},    {"\xC4iti", "\xE4iti 2", true},
-      {"hus", "hus -et", true},      {"bil", "bil m", true},      {"to", "to be", true},
-      {"kuusi", "kuusikko", false},  {"", "", true},
+      {"kuusi", "kuusi", true},       {"kuusi", "kuusi %", true},
+      {"kuusi", "kuusi 1", true},     {"kuusi", "kuusi 2", true},
+      {"kuusi", "kuusi 3", true},     {"kuusi", "kuusi 4", true},
+      {"kuusi", "kuusi 5", false},    {"Kuusi", "kUUSI", true},
+      {"\xC4iti", "\xE4iti 2", true}, {"hus", "hus -et", true},
+      {"bil", "bil m", true},         {"to", "to be", true},
+      {"kuusi", "kuusikko", false},   {"", "", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(WordMatchesEntry(c.word, c.entry), c.match) << c.word << " / " << c.entry;
+  for (const auto& c : cases)
+    EXPECT_EQ(WordMatchesEntry(c.word, c.entry), c.match) << c.word << " / " << c.entry;
 }
 
 TEST(WordMatchesEntry, LeavesTheCallersTextsAlone) {

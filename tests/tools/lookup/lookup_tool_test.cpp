@@ -1,5 +1,4 @@
 // polyglotta-lookup run as a process in a folder the test prepares.
-#include "support/faulty_files.h"
 #include "text/codepage.h"
 
 #include <fcntl.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "support/dictionary_files.h"
+#include "support/faulty_files.h"
 
 namespace {
 
