@@ -20,7 +20,7 @@ namespace {
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The smiley of pictures.cpp on its 32-pixel grid: a yellow disc in the
-// rectangle (1, 1, 29, 29) with a black line, two black eyes (10, 9) and
+// rectangle (1, 1, 29, 29) with a black line (its pixels 1 to 30), two black eyes (10, 9) and
 // (19, 9) of 2 by 4, and a mouth arc of the ellipse (8, 8, 16, 14) from 200 to
 // 340 degrees with a 2-pixel pen. Colours are taken from the picture itself.
 QByteArray Svg(const QImage& picture) {
@@ -38,9 +38,11 @@ QByteArray Svg(const QImage& picture) {
   return QString(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
-             "  <circle cx=\"15.5\" cy=\"15.5\" r=\"14.5\" fill=\"%1\" stroke=\"%2\" stroke-width=\"1\"/>\n"
-             "  <rect x=\"10.5\" y=\"9.5\" width=\"2\" height=\"4\" fill=\"%2\" stroke=\"%2\" stroke-width=\"1\"/>\n"
-             "  <rect x=\"19.5\" y=\"9.5\" width=\"2\" height=\"4\" fill=\"%2\" stroke=\"%2\" stroke-width=\"1\"/>\n"
+             "  <circle cx=\"16\" cy=\"16\" r=\"14.5\" fill=\"%1\" stroke=\"%2\" stroke-width=\"1\"/>\n"
+             "  <rect x=\"10.5\" y=\"9.5\" width=\"2\" height=\"4\" fill=\"%2\" stroke=\"%2\" "
+             "stroke-width=\"1\"/>\n"
+             "  <rect x=\"19.5\" y=\"9.5\" width=\"2\" height=\"4\" fill=\"%2\" stroke=\"%2\" "
+             "stroke-width=\"1\"/>\n"
              "  <path d=\"M %3 %4 A %5 %6 0 0 0 %7 %8\" fill=\"none\" stroke=\"%2\" stroke-width=\"2\"/>\n"
              "</svg>\n")
       .arg(face, line)

@@ -7,6 +7,8 @@
 // was. Exit status: 0 done, 1 failed, 2 wrong use.
 #include "data/owncsv.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -54,6 +56,25 @@ bool WriteAll(const std::string& path, const std::string& content) {
   return static_cast<bool>(out);
 }
 
+// A plain file name the current folder does not have names the file in the
+// user's folder of the polyglotta command ($XDG_DATA_HOME/polyglotta, else
+// ~/.local/share/polyglotta) when that has it; the folder is named on stderr.
+std::string InUserFolderWhenNotHere(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (file.empty() || file.find('/') != std::string::npos || fs::exists(file, ec)) return file;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path dir;
+  if (xdg && xdg[0] == '/')
+    dir = fs::path(xdg) / "polyglotta";
+  else if (home && home[0] == '/')
+    dir = fs::path(home) / ".local/share/polyglotta";
+  if (dir.empty() || !fs::exists(dir / file, ec)) return file;
+  std::cerr << "polyglotta-owncsv: using the folder " << dir.string() << "\n";
+  return (dir / file).string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +86,7 @@ int main(int argc, char** argv) {
   if (command == "export") {
     if (args.size() != 2) return Usage();
     std::string csv;
-    const data::OwnResult r = data::ExportOwnWords(args[0], csv);
+    const data::OwnResult r = data::ExportOwnWords(InUserFolderWhenNotHere(args[0]), csv);
     if (!r.ok()) return Report(r);
     if (!WriteAll(args[1], csv)) {
       std::cerr << "polyglotta-owncsv: cannot write " << args[1] << "\n";
@@ -86,7 +107,7 @@ int main(int argc, char** argv) {
       std::cerr << "polyglotta-owncsv: cannot read " << args[1] << "\n";
       return 1;
     }
-    const data::OwnResult r = data::ImportOwnWords(args[0], content, mode);
+    const data::OwnResult r = data::ImportOwnWords(InUserFolderWhenNotHere(args[0]), content, mode);
     if (!r.ok()) return Report(r);
     std::cerr << "imported " << r.rows << " rows\n";
     return 0;
