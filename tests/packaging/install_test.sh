@@ -78,7 +78,9 @@ appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 ||
   { cat "$tmp/appstream.log"; fail "appstreamcli validate $metainfo"; }
 
 # --- A small packaged dictionary, built by the installed builder ------------
+# (A build with POLYGLOTTA_INSTALL_DICTIONARY installed the real one: replaced.)
 share=$usr/share/polyglotta
+rm -rf "$share" && mkdir -p "$share"
 "$sources_tool" "$share/sources"
 build_dictionary() {
   "$usr/libexec/polyglotta/polyglotta-dictbuild" --dictd-dir "$share/sources/dictd" \
