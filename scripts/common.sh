@@ -19,6 +19,7 @@ PACKAGES=(
   dict-freedict-fin-pol dict-freedict-pol-rus dict-freedict-fin-fra dict-freedict-fra-rus
   dict-freedict-fin-ita dict-freedict-ita-rus dict-freedict-fin-nld dict-freedict-nld-rus
   wordnet-base liblzma-dev
+  desktop-file-utils appstream wmctrl
 )
 
 as_root() {

@@ -72,9 +72,29 @@ std::string EngineError(int error) {
   return "error " + std::to_string(error) + ": " + sqlite3_errstr(error);
 }
 
+// Without PRO.MDB in the current folder, works in the user's folder of the
+// polyglotta command ($XDG_DATA_HOME/polyglotta, else ~/.local/share/polyglotta)
+// when that has one, and says so.
+void UseUserFolderWithoutLocalDictionary() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(data::kDictionaryFile, ec)) return;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path dir;
+  if (xdg && xdg[0] == '/')
+    dir = fs::path(xdg) / "polyglotta";
+  else if (home && home[0] == '/')
+    dir = fs::path(home) / ".local/share/polyglotta";
+  if (dir.empty() || !fs::exists(dir / data::kDictionaryFile, ec)) return;
+  fs::current_path(dir, ec);
+  if (!ec) std::cerr << "polyglotta-lookup: using the folder " << dir.string() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseUserFolderWithoutLocalDictionary();
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << kUsage;

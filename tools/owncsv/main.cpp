@@ -6,6 +6,8 @@
 // the rows of omat by those of the file, or with --append adds them; a bad
 // row aborts the whole import and omat stays as it was. Exit status: 0 done,
 // 1 failed, 2 wrong use.
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,25 @@ int Report(const owncsv::OwnResult& r) {
   return r.ok() ? 0 : 1;
 }
 
+// A plain file name the current folder does not have names the file in the
+// user's folder of the polyglotta command ($XDG_DATA_HOME/polyglotta, else
+// ~/.local/share/polyglotta) when that has it; the folder is named on stderr.
+std::string InUserFolderWhenNotHere(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (file.empty() || file.find('/') != std::string::npos || fs::exists(file, ec)) return file;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path dir;
+  if (xdg && xdg[0] == '/')
+    dir = fs::path(xdg) / "polyglotta";
+  else if (home && home[0] == '/')
+    dir = fs::path(home) / ".local/share/polyglotta";
+  if (dir.empty() || !fs::exists(dir / file, ec)) return file;
+  std::cerr << "polyglotta-owncsv: using the folder " << dir.string() << "\n";
+  return (dir / file).string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +58,7 @@ int main(int argc, char** argv) {
 
   if (command == "export") {
     if (args.size() != 2) return Usage();
-    const owncsv::OwnResult r = owncsv::ExportOwnWords(args[0], args[1]);
+    const owncsv::OwnResult r = owncsv::ExportOwnWords(InUserFolderWhenNotHere(args[0]), args[1]);
     if (!r.ok()) return Report(r);
     std::cerr << "exported " << r.rows << " rows\n";
     return 0;
@@ -49,7 +70,7 @@ int main(int argc, char** argv) {
       args.erase(args.begin());
     }
     if (args.size() != 2) return Usage();
-    const owncsv::OwnResult r = owncsv::ImportOwnWords(args[0], args[1], mode);
+    const owncsv::OwnResult r = owncsv::ImportOwnWords(InUserFolderWhenNotHere(args[0]), args[1], mode);
     if (!r.ok()) return Report(r);
     std::cerr << "imported " << r.rows << " rows\n";
     return 0;
