@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }  // also once its last statement goes
 };
 struct StmtCloser {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }

@@ -23,7 +23,7 @@ text::CodePage PageOf(std::size_t lang) {
 }
 
 struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }  // also once its last statement goes
 };
 struct StmtCloser {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
