@@ -31,6 +31,21 @@ std::int16_t InRange(std::int16_t value, int low, int high, std::int16_t fallbac
 
 constexpr int kFirstIconInterval = 5000;
 
+// The "SHARE" box for a file that could not be locked, else the "Error" box
+// with the folder and the engine's number.
+void TellDictionaryFailure(const data::Dictionaries& d, platform::Messages& messages) {
+  if (d.shareMissing) {
+    messages.ShowMessage(text::ui::kShareMissing, text::ui::kShareCaption);
+    return;
+  }
+  std::error_code ec;
+  const std::string dir = std::filesystem::current_path(ec).string();
+  messages.ShowMessage(std::string(text::ui::kOpenFailed) + " " + (ec ? std::string() : dir) + "/" +
+                           data::kDictionaryFile + ". (" + std::to_string(d.lastError) + ")\n" +
+                           text::ui::kContactSupport,
+                       text::ui::kErrorCaption);
+}
+
 // Explanations left in the recovery file when the program was last left:
 // offered back into SELITYs.MDB, or, without it, where they are.
 void OfferRecoveredExplanations(State& state, platform::Messages& messages) {
@@ -153,7 +168,10 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   }
 
   // 9. The word dictionary, or the end.
-  if (!data::OpenDictionary(state.dbs, messages)) return StartResult::NoDictionary;
+  if (!data::OpenDictionary(state.dbs)) {
+    TellDictionaryFailure(state.dbs, messages);
+    return StartResult::NoDictionary;
+  }
   form.setWindowTitle(QString::fromUtf8(text::ui::kTitlePro));
   windows.logo().SetDictionaryOpened();
 

@@ -1,7 +1,6 @@
 #include "data/dictionary.h"
 
 #include "data/schema.h"
-#include "text/uitexts.h"
 
 #include <filesystem>
 #include <sqlite3.h>
@@ -16,12 +15,6 @@ bool IsLockFailure(int error) {
   const int primary = error & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || error == SQLITE_IOERR_LOCK ||
          error == SQLITE_IOERR_RDLOCK;
-}
-
-std::string CurrentDirectory() {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  return ec ? std::string() : dir.string();
 }
 
 }  // namespace
@@ -49,18 +42,8 @@ bool OpenDictionaryFile(Dictionaries& d, const std::string& name) {
   return true;
 }
 
-bool OpenDictionary(Dictionaries& d, platform::Messages& messages) {
-  d.shareMissing = false;
-  if (OpenDictionaryFile(d, kDictionaryFile)) return true;
-  if (d.shareMissing) {
-    messages.ShowMessage(text::ui::kShareMissing, text::ui::kShareCaption);
-  } else {
-    messages.ShowMessage(std::string(text::ui::kOpenFailed) + " " + CurrentDirectory() + "/" +
-                             kDictionaryFile + ". (" + std::to_string(d.lastError) + ")\n" +
-                             text::ui::kContactSupport,
-                         text::ui::kErrorCaption);
-  }
-  return false;
+bool OpenDictionary(Dictionaries& d) {
+  return OpenDictionaryFile(d, kDictionaryFile);
 }
 
 bool OpenExplanations(Dictionaries& d) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "data/database.h"
-#include "platform/messages.h"
 
 #include <memory>
 #include <string>
@@ -28,9 +27,9 @@ struct Dictionaries {
 bool OpenDictionaryFile(Dictionaries& d, const std::string& name);
 
 // Opens PRO.MDB of the current directory with its two tables. On failure
-// shows the program's message and returns false: the program must end. On
-// success the caller sets the captions that name the Pro version.
-bool OpenDictionary(Dictionaries& d, platform::Messages& messages);
+// lastError and shareMissing tell why; the caller shows the program's
+// message, and the program ends.
+bool OpenDictionary(Dictionaries& d);
 
 // Opens SELITYs.MDB of the current directory shared read-write, without a
 // retry and without a message. Returns whether it opened; when it did not,

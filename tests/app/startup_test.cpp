@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sstream>
 
 #include "support/dictionary_files.h"
@@ -344,6 +345,20 @@ TEST_F(StartupTest, WithoutTheExplanationsTheRecoveryFileIsNamedAndKept) {
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].text, text::ui::kRecoveryWhere + recovery + ".");
   EXPECT_TRUE(std::filesystem::exists(recovery));
+}
+
+TEST_F(StartupTest, ADictionaryLockedByAnotherProgramGivesTheShareMessage) {
+  MakeDictionary();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("PRO.MDB").c_str(), &other), SQLITE_OK);
+  fixture::Exec(other, "BEGIN EXCLUSIVE");
+  EXPECT_EQ(Start(), app::StartResult::NoDictionary);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, text::ui::kShareCaption);
+  EXPECT_EQ(messages.boxes[0].text, text::ui::kShareMissing);
+  EXPECT_FALSE(form.isVisible());
+  fixture::Exec(other, "ROLLBACK");
+  sqlite3_close(other);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(MainWindowX11, AFlagDraggedFromTheLanguageDialogOntoPanelThreeChangesItsLan
   platform::RecordingDialogs dialogs;
   platform::FakeClipboard clipboard;
   platform::FakeDesktop desktop;
-  ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
+  ASSERT_TRUE(data::OpenDictionary(state.dbs));
   app::Windows windows(state, messages, dialogs, clipboard, desktop);
   forms::Form1& form = windows.form1();
   form.move(300, 250);

@@ -17,18 +17,6 @@ namespace {
 using data::Dictionaries;
 using fixture::Raw;
 
-class RecordingMessages : public platform::Messages {
- public:
-  struct Shown {
-    std::string text, caption;
-  };
-  void Show(const std::string& text, const std::string& caption, platform::MessageIcon) override {
-    shown.push_back({text, caption});
-  }
-  bool Ask(const std::string&, const std::string&, platform::MessageIcon) override { return false; }
-  std::vector<Shown> shown;
-};
-
 // A default file system that opens every database file read-only, as a
 // write-protected medium does. chmod cannot stand in for one: the tests run
 // as root, who may write any file.
@@ -101,15 +89,8 @@ TEST_F(OpenTest, FilesThatAreNoDictionaryFailAtTheOpenWithTheEnginesNumber) {
     EXPECT_FALSE(d.shareMissing) << c.what;
     EXPECT_FALSE(d.dictDb) << c.what;
     EXPECT_EQ(std::filesystem::exists("PRO.MDB"), existed) << c.what;
-
-    RecordingMessages messages;
-    EXPECT_FALSE(data::OpenDictionary(d, messages)) << c.what;
-    ASSERT_EQ(messages.shown.size(), 1u) << c.what;
-    EXPECT_EQ(messages.shown[0].caption, "Error");
-    EXPECT_EQ(messages.shown[0].text, "Problem vid öppnandet av databasen " + dir_.path().string() +
-                                          "/PRO.MDB. (" + std::to_string(c.error) +
-                                          ")\nVar vänlig, kontakta vår 'Technical Support'")
-        << c.what;
+    EXPECT_FALSE(data::OpenDictionary(d)) << c.what;
+    EXPECT_EQ(d.lastError, c.error) << c.what;
   }
 }
 
@@ -122,17 +103,10 @@ TEST_F(OpenTest, AFileLockedByAnotherProgramGivesTheShareMessage) {
   EXPECT_TRUE(d.shareMissing);
   EXPECT_EQ(d.lastError & 0xff, SQLITE_BUSY);
 
-  RecordingMessages messages;
-  EXPECT_FALSE(data::OpenDictionary(d, messages));
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].caption, text::ui::kShareCaption);
-  EXPECT_EQ(messages.shown[0].text, text::ui::kShareMissing);
-
   // Once the other program lets go, the file opens and the flag is cleared.
   other.Exec("ROLLBACK");
-  EXPECT_TRUE(data::OpenDictionary(d, messages));
+  EXPECT_TRUE(data::OpenDictionary(d));
   EXPECT_FALSE(d.shareMissing);
-  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(OpenTest, ADictionaryOpensSharedWithBothTables) {
@@ -142,9 +116,7 @@ TEST_F(OpenTest, ADictionaryOpensSharedWithBothTables) {
     fixture::AddWord(raw, "kaikki", 1, {"talo"});
   }
   Dictionaries d;
-  RecordingMessages messages;
-  ASSERT_TRUE(data::OpenDictionary(d, messages));
-  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_TRUE(data::OpenDictionary(d));
   EXPECT_EQ(d.dictDb->mode(), data::OpenMode::SharedReadWrite);
   ASSERT_TRUE(d.kaikki->Available());
   ASSERT_TRUE(d.omat->Available());
@@ -166,9 +138,7 @@ TEST_F(OpenTest, AWriteProtectedDictionaryOpensExclusiveReadOnlyAndServesLookups
   Dictionaries d;
   {
     ReadOnlyMedium medium;
-    RecordingMessages messages;
-    ASSERT_TRUE(data::OpenDictionary(d, messages));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_TRUE(data::OpenDictionary(d));
   }
   EXPECT_EQ(d.dictDb->mode(), data::OpenMode::ExclusiveReadOnly);
   d.kaikki->SetIndex("ID");

@@ -40,7 +40,7 @@ class Form1CommandsTest : public testing::Test {
                             {{1, {"talo", "house", "hus", "Haus n", "maja", Ru("дом")}},
                              {2, {"vesi", "water", "vatten", "Wasser n", "vesi", Ru("вода")}}},
                             {});
-    ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
+    ASSERT_TRUE(data::OpenDictionary(state.dbs));
     form = std::make_unique<forms::Form1>(state, messages, dialogs, clipboard);
     for (int i = 1; i <= 4; ++i) form->Sana(i)->clear();
     dialog.resize(platform::TwipsToPixelsX(forms::Langsel::kWidth),

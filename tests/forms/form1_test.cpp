@@ -52,7 +52,7 @@ class Form1Test : public testing::Test {
   void SetUp() override {
     fixture::MakeDictionary(dir.File("PRO.MDB"), Dictionary(), OwnWords());
     fixture::MakeExplanations(dir.File("SELITYs.MDB"), {{4, "cold season"}, {5, "oak tree"}, {3, ""}});
-    ASSERT_TRUE(data::OpenDictionary(state.dbs, messages));
+    ASSERT_TRUE(data::OpenDictionary(state.dbs));
     ASSERT_TRUE(data::OpenExplanations(state.dbs));
     form = std::make_unique<forms::Form1>(state, messages, dialogs, clipboard);
     form->SetExplanationsAvailable(true);
