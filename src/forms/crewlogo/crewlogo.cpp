@@ -32,10 +32,7 @@ constexpr const char* kThanks = "Thanks to FreeDict/WikDict, Wiktionary (CC BY-S
 constexpr const char* kProgrammer = "Program: the Polyglotta team";
 constexpr const char* kDictionary = "Open Multilingual Wordnet and WordNet";
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top),
-                 platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
-}
+using platform::PlaceTwips;
 
 QFont Font(const char* face, double points, bool bold) {
   QFont f(QString::fromUtf8(face));

@@ -41,10 +41,7 @@ static_assert(kCellCodes[kCyrCellCount - 1] == 0xFF && kCellCodes[93 - 68] == 0x
 
 constexpr int kCellFontTenthPoints = 975;
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top),
-                 platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
-}
+using platform::PlaceTwips;
 
 QFont CellFont(const QString& face) {
   QFont f(face);

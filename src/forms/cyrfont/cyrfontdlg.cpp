@@ -41,10 +41,7 @@ const QColor kLightGrey(192, 192, 192);
 const QColor kGrey(128, 128, 128);
 const QColor kWhite(255, 255, 255);
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top),
-                 platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
-}
+using platform::PlaceTwips;
 
 QString Utf8(const char* s) {
   return QString::fromUtf8(s);

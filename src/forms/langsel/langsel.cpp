@@ -24,10 +24,7 @@ constexpr int kSelflagTop = 240;
 constexpr int kSelflagWidth = 975;
 constexpr int kSelflagHeight = 540;
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top),
-                 platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
-}
+using platform::PlaceTwips;
 
 QString Tag(int k) {
   return QStringLiteral("sel") + QString::number(k + 1);

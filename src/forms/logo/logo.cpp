@@ -31,10 +31,7 @@ constexpr const char* kNotice[4] = {
     "Qt 6 and SQLite",
 };
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top),
-                 platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
-}
+using platform::PlaceTwips;
 
 QFont Font(const char* face, double points, bool bold, bool italic = false) {
   QFont f(QString::fromUtf8(face));

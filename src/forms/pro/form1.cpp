@@ -54,9 +54,7 @@ int PxY(int twips) {
   return platform::TwipsToPixelsY(twips);
 }
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(PxX(left), PxY(top), PxX(width), PxY(height));
-}
+using platform::PlaceTwips;
 
 QString Utf8(const char* s) {
   return QString::fromUtf8(s);

@@ -33,9 +33,7 @@ int PxY(int twips) {
   return platform::TwipsToPixelsY(twips);
 }
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(PxX(left), PxY(top), PxX(width), PxY(height));
-}
+using platform::PlaceTwips;
 
 void SetSize(QListWidget* list, double points) {
   QFont f = list->font();

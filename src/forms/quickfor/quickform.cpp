@@ -36,9 +36,7 @@ int PxY(int twips) {
   return platform::TwipsToPixelsY(twips);
 }
 
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(PxX(left), PxY(top), PxX(width), PxY(height));
-}
+using platform::PlaceTwips;
 
 void SetBackground(QWidget* w, const QColor& colour) {
   w->setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -57,6 +58,10 @@ int TwipsToPixelsY(int twips) {
 }
 int PixelsToTwipsY(int pixels) {
   return PixelsToTwipsAt(pixels, LogicalDpiY());
+}
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
 }  // namespace platform

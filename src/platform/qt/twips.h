@@ -4,6 +4,8 @@
 // or before a QGuiApplication exists, 96 dpi is assumed.
 #pragma once
 
+class QWidget;
+
 namespace platform {
 
 inline constexpr int kTwipsPerInch = 1440;
@@ -30,5 +32,9 @@ inline int TwipsToPixels(int twips) {
 inline int PixelsToTwips(int pixels) {
   return PixelsToTwipsX(pixels);
 }
+
+// Places a control at a position and size given in twips, relative to its
+// parent's client area.
+void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 
 }  // namespace platform
