@@ -7,12 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sqlite_handles.h"
+
 namespace dictbuild {
 namespace {
-
-text::CodePage PageOf(std::size_t lang) {
-  return text::PageOfLanguage(static_cast<int>(lang) + 1);  // lang counts from 0
-}
 
 // a e i o u y å ä ö é, of lower-case code page 1252 codes.
 bool IsVowelCode(char c) {

@@ -13,23 +13,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sqlite_handles.h"
+
 namespace dictbuild {
 namespace {
 
 namespace fs = std::filesystem;
-
-text::CodePage PageOf(std::size_t lang) {
-  return text::PageOfLanguage(static_cast<int>(lang) + 1);  // lang counts from 0
-}
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }  // also once its last statement goes
-};
-struct StmtCloser {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
 
 bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
   char* msg = nullptr;

@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "lookup/lookup.h"
+#include "platform/user_folder.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -79,13 +80,7 @@ void UseUserFolderWithoutLocalDictionary() {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists(data::kDictionaryFile, ec)) return;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  fs::path dir;
-  if (xdg && xdg[0] == '/')
-    dir = fs::path(xdg) / "polyglotta";
-  else if (home && home[0] == '/')
-    dir = fs::path(home) / ".local/share/polyglotta";
+  const fs::path dir = platform::UserDataFolder();
   if (dir.empty() || !fs::exists(dir / data::kDictionaryFile, ec)) return;
   fs::current_path(dir, ec);
   if (!ec) std::cerr << "polyglotta-lookup: using the folder " << dir.string() << "\n";

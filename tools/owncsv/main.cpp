@@ -6,6 +6,8 @@
 // the rows of omat by those of the file, or with --append adds them; a bad
 // row aborts the whole import and omat stays as it was. Exit status: 0 done,
 // 1 failed, 2 wrong use.
+#include "platform/user_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -36,13 +38,7 @@ std::string InUserFolderWhenNotHere(const std::string& file) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (file.empty() || file.find('/') != std::string::npos || fs::exists(file, ec)) return file;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  fs::path dir;
-  if (xdg && xdg[0] == '/')
-    dir = fs::path(xdg) / "polyglotta";
-  else if (home && home[0] == '/')
-    dir = fs::path(home) / ".local/share/polyglotta";
+  const fs::path dir = platform::UserDataFolder();
   if (dir.empty() || !fs::exists(dir / file, ec)) return file;
   std::cerr << "polyglotta-owncsv: using the folder " << dir.string() << "\n";
   return (dir / file).string();
