@@ -18,7 +18,7 @@ class X11Desktop final : public Desktop {
   // How long other programs get to read a changed keymap: after binding the
   // missing characters and again before the keymap is restored. Plain Xlib
   // programs re-read it late, and keys read with a stale keymap arrive wrong.
-  static constexpr std::chrono::milliseconds kKeymapSettle{50};
+  static constexpr std::chrono::milliseconds kKeymapSettle{45};
 
   // Opens the display named by DISPLAY. Without one, Supported() is false
   // and every call answers 0 or false.
