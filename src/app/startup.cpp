@@ -49,10 +49,8 @@ void TellDictionaryFailure(const data::Dictionaries& d, platform::Messages& mess
 // Explanations left in the recovery file when the program was last left:
 // offered back into SELITYs.MDB, or, without it, where they are.
 void OfferRecoveredExplanations(State& state, platform::Messages& messages) {
+  const std::string path = data::RecoveryPath();
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  const std::string path =
-      (ec ? std::filesystem::path(data::kRecoveryFile) : dir / data::kRecoveryFile).string();
   if (!std::filesystem::exists(path, ec)) return;
   const auto records = data::ReadRecovery(path);
   if (!state.dbs.selitys || !records) {

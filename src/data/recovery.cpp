@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -54,6 +55,12 @@ std::optional<std::string> ReadQuoted(std::string_view s, std::size_t& i) {
 }
 
 }  // namespace
+
+std::string RecoveryPath() {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::current_path(ec);
+  return (ec ? std::filesystem::path(kRecoveryFile) : dir / kRecoveryFile).string();
+}
 
 bool AppendRecovery(const std::string& path, std::int32_t id, std::string_view codes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);

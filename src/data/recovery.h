@@ -15,6 +15,10 @@ namespace data {
 
 inline constexpr const char* kRecoveryFile = "SELITYs-unsaved.csv";
 
+// The file in the current directory, as a full path for the messages that
+// name it (the bare name when the directory cannot be determined).
+std::string RecoveryPath();
+
 // Appends one record (text as 8-bit codes of code page 1252) to the file at
 // path, with the header first when the file is new, and flushes it to the
 // disk. False when the record is not safely there.

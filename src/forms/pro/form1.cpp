@@ -31,8 +31,6 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include <filesystem>
-
 namespace forms {
 namespace {
 
@@ -689,8 +687,6 @@ void Form1::MakeNormalWhileDialogOpen() {
 }
 
 void Form1::onLangClick() {
-  QWidget* dialog = languageDialog_ ? languageDialog_() : nullptr;
-  if (!dialog) return;
   ShowAt(Langsel::kWidth / 2, Langsel::kHeight);
 }
 
@@ -779,10 +775,7 @@ void Form1::onSelitysruutuLostFocus(QFocusEvent* event) {
 
 bool Form1::SaveBeforeLeaving() {
   if (SaveExplanation(false)) return true;
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  const std::string path =
-      (ec ? std::filesystem::path(data::kRecoveryFile) : dir / data::kRecoveryFile).string();
+  const std::string path = data::RecoveryPath();
   if (!messages_.AskYesNo(text::ui::kLeaveUnsaved + path, text::ui::kTitle)) return false;
   if (data::AppendRecovery(path, state_.CurrentEntryId, FromWidgetText(selitysruutu_->toPlainText())))
     return true;
