@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dictionary_files.h"
+#include "support/mouse_drag.h"
 #include "support/x11_session.h"
 
 namespace {
@@ -47,34 +48,8 @@ TEST(MainWindowX11, AFlagDraggedFromTheLanguageDialogOntoPanelThreeChangesItsLan
   QTest::qWait(300);
   const QPoint from = dialog.selflag(3)->mapToGlobal(QPoint(20, 14));  // the German flag
   const QPoint to = form.Flag(3)->mapToGlobal(form.Flag(3)->rect().center());
-  auto n = [](int v) { return QString::number(v); };
   QProcess xdotool;
-  xdotool.start("xdotool", {"mousemove",
-                            n(from.x()),
-                            n(from.y()),
-                            "sleep",
-                            "0.3",
-                            "mousedown",
-                            "1",
-                            "sleep",
-                            "0.3",
-                            "mousemove",
-                            n(from.x() + 20),
-                            n(from.y() + 20),
-                            "sleep",
-                            "0.2",
-                            "mousemove",
-                            n(to.x()),
-                            n(to.y()),
-                            "sleep",
-                            "0.3",
-                            "mousemove",
-                            n(to.x() + 2),
-                            n(to.y() + 2),
-                            "sleep",
-                            "0.3",
-                            "mouseup",
-                            "1"});
+  xdotool.start("xdotool", x11test::MouseDragArgs(from, to));
   EXPECT_TRUE(QTest::qWaitFor([&] { return state.PanelLang[3] == 4; }, 10000)) << "no drop arrived";
   xdotool.waitForFinished(5000);
   EXPECT_EQ(form.Flag(3)->pixmap().toImage(), forms::FlagPicture(4).toImage());

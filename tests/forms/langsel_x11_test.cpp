@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/mouse_drag.h"
 #include "support/x11_session.h"
 
 namespace {
@@ -106,37 +107,7 @@ TEST_F(LangselX11Test, AFlagDraggedOntoATargetDeliversItsTagAndPicture) {
   ShowDialog(QPoint(100, 100));
   const QPoint from = dialog->selflag(2)->mapToGlobal(QPoint(20, 14));
   const QPoint to = target.mapToGlobal(target.rect().center());
-  Xdotool({"mousemove",
-           N(from.x()),
-           N(from.y()),
-           "sleep",
-           "0.3",
-           "mousedown",
-           "1",
-           "sleep",
-           "0.3",
-           "mousemove",
-           N(from.x() + 20),
-           N(from.y() + 20),
-           "sleep",
-           "0.2",
-           "mousemove",
-           N((from.x() + to.x()) / 2),
-           N((from.y() + to.y()) / 2),
-           "sleep",
-           "0.2",
-           "mousemove",
-           N(to.x()),
-           N(to.y()),
-           "sleep",
-           "0.3",
-           "mousemove",
-           N(to.x() + 2),
-           N(to.y() + 2),
-           "sleep",
-           "0.3",
-           "mouseup",
-           "1"});
+  Xdotool(x11test::MouseDragArgs(from, to));
   ASSERT_TRUE(WaitFor([&] { return target.drops > 0; }, 10000)) << "no drop arrived";
   EXPECT_EQ(target.drops, 1);
   EXPECT_EQ(target.language, 3);
