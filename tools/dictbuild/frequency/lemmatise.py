@@ -92,7 +92,10 @@ IRREGULAR = {
            'naise': 'naine', 'naisega': 'naine', 'lapse': 'laps', 'last': 'laps', 'lapsi': 'laps',
            'lapsega': 'laps', 'inimesed': 'inimene', 'inimesi': 'inimene', 'inimese': 'inimene',
            'inimest': 'inimene', 'inimeste': 'inimene', 'päeva': 'päev', 'tööd': 'töö', 'tööga': 'töö',
-           'nime': 'nimi', 'nimega': 'nimi', 'surma': 'surm', 'silma': 'silm', 'silmaga': 'silm'},
+           'nime': 'nimi', 'nimega': 'nimi', 'surma': 'surm', 'silma': 'silm', 'silmaga': 'silm',
+           'meile': 'meie', 'teile': 'teie', 'neile': 'nemad', 'nende': 'nemad', 'neist': 'nemad',
+           'meist': 'meie', 'ennast': 'ise', 'end': 'ise', 'enda': 'ise', 'ühe': 'üks', 'mõned': 'mõni',
+           'mõne': 'mõni', 'mõnda': 'mõni', 'kõige': 'kõik', 'kõike': 'kõik', 'kõiki': 'kõik'},
 }
 
 # German strong and irregular verbs: infinitive, past stem, past participle,
@@ -186,7 +189,7 @@ FUNCTION_WORDS = {
         nagu kuigi kas ei ära jah jaa ju küll ka just ometi vist nii ikka isegi ainult siis siin
         seal kus kuhu kust millal miks kuidas peale pärast eest taga ees juures järel kohta jaoks
         poolt vastu üle alla läbi ilma koos kaudu mööda ümber keskel sees peal all kõrval lähedal
-        juurde oh ah hei noh no oi uh ai vau ahaa mitte'''.split(),
+        juurde oh ah hei noh no oi uh ai vau ahaa mitte mõni sama mil'''.split(),
 }
 FUNCTION_WORDS['de'] = [w.lower() for w in FUNCTION_WORDS['de']]
 
@@ -197,7 +200,10 @@ GERMAN_PLURAL_ENDINGS = ('en', 'n', 'er', 'e', 's')
 # first: plural case endings (on the plural stem), singular case endings (on
 # the genitive stem) and verb endings (on the stem of the -ma infinitive).
 ESTONIAN_CASE_ENDINGS = sorted('''dele tele dega tega desse tesse dest test delt telt deks teks deni
-    teni dena tena deta teta sse ga ks ni lt le st'''.split(), key=len, reverse=True)
+    teni dena tena deta teta sse ga ks ni le st'''.split(), key=len, reverse=True)
+# Adverbs and adpositions that end like a case form ("-lt", the ablative, is
+# not taken off at all: it ends a great many adverbs, "tõsiselt").
+ESTONIAN_UNINFLECTED = set('liiga siiani eemale pärast eest alates'.split())
 ESTONIAN_VERB_ENDINGS = sorted('''vad sime site sin nud tud takse ksin ksid'''.split(), key=len,
                                reverse=True)
 
@@ -302,10 +308,16 @@ def estonian_lemmas(rows):
         if form not in listed:
             out.append((form, []))
             continue
+        if form in ESTONIAN_UNINFLECTED:
+            out.append((form, [form]))
+            continue
         cands = []
         for end in ESTONIAN_CASE_ENDINGS:
             if form.endswith(end) and len(form) - len(end) >= 3:
                 gen = form[:-len(end)]
+                # A case ending on an irregular genitive ("minuga", "sellega").
+                if gen in IRREGULAR['et']:
+                    cands.append(IRREGULAR['et'][gen])
                 cands += [gen[:-1], gen[:-2] + 'ne' if gen.endswith('se') else None, gen]
                 break
         for end in ESTONIAN_VERB_ENDINGS:
@@ -313,7 +325,8 @@ def estonian_lemmas(rows):
                 stem = form[:-len(end)]
                 cands += [stem + 'ma', stem + 'ema']
                 break
-        pick = next((c for c in cands if c and len(c) >= 3 and c in listed), form)
+        pick = next((c for c in cands if c and len(c) >= 3 and (c in listed or c in IRREGULAR['et'].values())),
+                    form)
         out.append((form, [pick]))
     return out
 
@@ -354,7 +367,7 @@ def main():
         if lang != 'de':
             lemma = lemma.lower()
         key = lemma.lower()
-        if key in seen or key in function_words:
+        if key in seen or key in function_words or low in function_words:
             continue
         seen.add(key)
         out.append(lemma)
