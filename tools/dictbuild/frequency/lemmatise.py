@@ -208,10 +208,10 @@ ESTONIAN_VERB_ENDINGS = sorted('''vad sime site sin nud tud takse ksin ksid'''.s
                                reverse=True)
 
 
-def dictionary_forms(dictionary):
-    """The word forms that Hunspell's DICTIONARY lists as they stand (no
-    compounds, no affixes), in lower case."""
-    forms = set()
+def dictionary_words(dictionary):
+    """The words that Hunspell's DICTIONARY lists as they stand (no compounds,
+    no affixes), as written there."""
+    words = set()
     try:
         with open(f'/usr/share/hunspell/{dictionary}.aff', 'rb') as f:
             head = f.read(4096).decode('latin-1')
@@ -220,10 +220,10 @@ def dictionary_forms(dictionary):
                   errors='replace') as f:
             next(f)
             for line in f:
-                forms.add(line.split('/')[0].strip().lower())
+                words.add(line.split('/')[0].strip())
     except OSError:
         pass
-    return forms
+    return words
 
 
 def known_words(dictionary, words):
@@ -255,14 +255,8 @@ def english_only_capitalised():
     """Words that the English Hunspell dictionary lists only with a capital
     (chiefly given names), in lower case."""
     upper, lower = set(), set()
-    try:
-        with open('/usr/share/hunspell/en_US.dic', encoding='utf-8', errors='replace') as f:
-            next(f)
-            for line in f:
-                w = line.split('/')[0].strip()
-                (upper if w[:1].isupper() else lower).add(w.lower())
-    except OSError:
-        return set()
+    for w in dictionary_words('en_US'):
+        (upper if w[:1].isupper() else lower).add(w.lower())
     return upper - lower
 
 
@@ -302,7 +296,7 @@ def estonian_lemmas(rows):
     infinitive), keeping the first candidate that the dictionary lists as a
     word. A form no rule fits is taken as its own lemma; gradation ("vett" of
     "vesi") is left to the table of irregular forms."""
-    listed = dictionary_forms('et_EE')
+    listed = {w.lower() for w in dictionary_words('et_EE')}
     out = []
     for form, _ in rows:
         if form not in listed:
