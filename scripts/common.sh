@@ -47,5 +47,5 @@ ensure_packages() {
 build() {
   local type=${1:-Debug}
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
 }
