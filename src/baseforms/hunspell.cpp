@@ -1,0 +1,137 @@
+// Swedish, German and Russian through libhunspell's stemmer. Its stems are
+// guesses: they are ordered by how much of the word's beginning they keep,
+// and a stem that lost a prefix of the word gets it back, since a dropped
+// prefix can turn the meaning round (German Ungültiger: gültig -> ungültig).
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "baseforms/analyser.h"
+#include "baseforms/shared_library.h"
+
+namespace baseforms {
+namespace {
+
+// libhunspell's C interface, bound at run time (hunspell/hunspell.h).
+struct Hunhandle;
+using CreateFn = Hunhandle*(const char*, const char*);
+using DestroyFn = void(Hunhandle*);
+using StemFn = int(Hunhandle*, char***, const char*);
+using FreeListFn = void(Hunhandle*, char***, int);
+
+// The length of the common beginning of a and b, in bytes.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// At least this many bytes of a stem must stand in the word for a lost
+// prefix to be given back (three letters, two of them possibly two bytes).
+constexpr std::size_t kRepairMatch = 3;
+
+class Hunspell final : public Analyser {
+ public:
+  Hunspell(const DataPaths& paths, std::string_view dictionary, std::string& why)
+      : library_(paths.hunspellLibrary, why) {
+    if (!library_.Loaded()) return;
+    if (!library_.Bind(create_, "Hunspell_create", why) ||
+        !library_.Bind(destroy_, "Hunspell_destroy", why) || !library_.Bind(stem_, "Hunspell_stem", why) ||
+        !library_.Bind(freeList_, "Hunspell_free_list", why))
+      return;
+    const std::filesystem::path dir(paths.hunspellDirectory);
+    const std::filesystem::path aff = dir / (std::string(dictionary) + ".aff");
+    const std::filesystem::path dic = dir / (std::string(dictionary) + ".dic");
+    std::error_code ec;
+    if (!std::filesystem::exists(aff, ec) || !std::filesystem::exists(dic, ec)) {
+      why = dic.string() + " is missing";
+      return;
+    }
+    handle_ = create_(aff.c_str(), dic.c_str());
+    if (handle_ == nullptr) why = "libhunspell cannot read " + dic.string();
+  }
+  ~Hunspell() override {
+    if (handle_ != nullptr) destroy_(handle_);
+  }
+  Hunspell(const Hunspell&) = delete;
+  Hunspell& operator=(const Hunspell&) = delete;
+
+  bool Ready() const { return handle_ != nullptr; }
+
+  std::vector<BaseForm> Analyse(const Word& word) override {
+    std::vector<std::string> stems = Stems(word.lower);
+    if (word.capitalised != word.lower)
+      for (std::string& s : Stems(word.capitalised)) stems.push_back(std::move(s));
+
+    // Stems are compared in lower case; hunspell gives nouns capitalised.
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (std::string& s : stems) {
+      std::string lowered = LowerAscii(s, word.capitalised, word.lower);
+      std::size_t keep = CommonPrefix(lowered, word.lower);
+      if (keep == 0) {
+        lowered = GiveBackPrefix(lowered, word.lower);
+        if (lowered.empty()) continue;
+        keep = CommonPrefix(lowered, word.lower);
+      }
+      ranked.emplace_back(keep, std::move(lowered));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<BaseForm> out;
+    for (auto& r : ranked) out.push_back({std::move(r.second), Origin::Hunspell});
+    return out;
+  }
+
+ private:
+  std::vector<std::string> Stems(const std::string& w) {
+    char** list = nullptr;
+    const int n = stem_(handle_, &list, w.c_str());
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(list[i]);
+    if (list != nullptr) freeList_(handle_, &list, n);
+    return out;
+  }
+
+  // A stem of the capitalised word begins with the word's capital: it is
+  // given the lower-case first letter back (the rest is hunspell's own case).
+  static std::string LowerAscii(std::string s, const std::string& capitalised, const std::string& lower) {
+    const std::size_t first = FirstCharBytes(capitalised);
+    if (first > 0 && s.compare(0, first, capitalised, 0, first) == 0 && capitalised != lower)
+      s.replace(0, first, lower, 0, FirstCharBytes(lower));
+    return s;
+  }
+
+  static std::size_t FirstCharBytes(const std::string& s) {
+    if (s.empty()) return 0;
+    std::size_t n = 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return n;
+  }
+
+  // The stem stands later in the word: the word's beginning before it is a
+  // prefix the stemmer dropped, which goes back in front of the stem.
+  static std::string GiveBackPrefix(const std::string& stem, const std::string& word) {
+    if (stem.size() < kRepairMatch) return {};
+    const std::size_t at = word.find(std::string_view(stem).substr(0, kRepairMatch), 1);
+    if (at == std::string::npos) return {};
+    return word.substr(0, at) + stem;
+  }
+
+  SharedLibrary library_;
+  CreateFn* create_ = nullptr;
+  DestroyFn* destroy_ = nullptr;
+  StemFn* stem_ = nullptr;
+  FreeListFn* freeList_ = nullptr;
+  Hunhandle* handle_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Analyser> MakeHunspell(const DataPaths& paths, std::string_view dictionary,
+                                       std::string& why) {
+  auto h = std::make_unique<Hunspell>(paths, dictionary, why);
+  if (!h->Ready()) return nullptr;
+  return h;
+}
+
+}  // namespace baseforms
