@@ -1,6 +1,7 @@
 #include "lookup/lookup.h"
 
 #include "data/schema.h"
+#include "lookup/baseform_step.h"
 #include "lookup/search.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
@@ -127,6 +128,23 @@ LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLangu
   }
   if (result.exactMatch && !result.rows.empty()) result.currentEntryId = result.rows.front().id;
   return result;
+}
+
+LookupResult LookUpWithBaseForms(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang,
+                                 int panel, std::string_view typed, int listLength,
+                                 baseforms::Finder* finder) {
+  LookupResult result = LookUpWord(kaikki, omat, panelLang, panel, typed, listLength);
+  if (finder == nullptr || result.exactMatch || result.error != 0 || panel < 1 || panel > kPanelCount)
+    return result;
+  const auto p = static_cast<std::size_t>(panel);
+  const int language = panelLang[p];
+  const std::string key = result.wordBoxes[p];
+  std::vector<baseforms::BaseForm> entries = EntryBaseForms(&kaikki, &omat, language, key, finder);
+  if (entries.empty()) return result;
+  LookupResult based = LookUpWord(kaikki, omat, panelLang, panel, entries.front().word, listLength);
+  based.wordBoxes[p] = key;
+  based.baseForm = BaseFormUse{key, entries.front(), std::move(entries)};
+  return based;
 }
 
 std::int32_t EntryId(std::int64_t id) {

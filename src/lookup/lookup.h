@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "baseforms/baseforms.h"
+
 namespace lookup {
 
 // Panels are numbered 1 to 4 wherever the program keeps something per
@@ -39,6 +41,13 @@ struct ResultRow {
   bool own = false;              // from omat
 };
 
+// A lookup that went on with a base form of the typed word.
+struct BaseFormUse {
+  std::string typed;                         // the typed word, lower-cased
+  baseforms::BaseForm used;                  // the base form the rows are of
+  std::vector<baseforms::BaseForm> entries;  // every base form that is an entry, best first
+};
+
 struct LookupResult {
   // The text of every word box after the lookup: the searched panel's box
   // holds the lower-cased typed word, the others row 0 of their lists (on an
@@ -57,6 +66,9 @@ struct LookupResult {
   // went well. The rows read before it are kept; the lists may be short or
   // empty because of it, so a caller shows it rather than "no such word".
   int error = 0;
+  // Set when the typed word was no entry and the lookup went on with a base
+  // form of it (LookUpWithBaseForms).
+  std::optional<BaseFormUse> baseForm;
 };
 
 // Puts rows in the order of sort by their sortText, in the word order of page;
@@ -70,6 +82,16 @@ void SortRows(std::vector<ResultRow>& rows, text::CodePage page);
 // nothing; a panel outside 1..4 gives an empty result with "?" boxes.
 LookupResult LookUpWord(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang, int panel,
                         std::string_view typed, int listLength);
+
+// LookUpWord with the base-form step: when typed is no entry and a base
+// form of it that finder gives is one, the rows, the other word boxes and
+// the current entry are those of the first such base form, while the
+// searched panel's box keeps the typed word, lower-cased; baseForm tells
+// which. Without a finder, or when no base form is an entry, it is
+// LookUpWord itself.
+LookupResult LookUpWithBaseForms(data::Table& kaikki, data::Table& omat, const PanelLanguages& panelLang,
+                                 int panel, std::string_view typed, int listLength,
+                                 baseforms::Finder* finder);
 
 // Row selection: the dictionary entry whose stored word in language equals
 // the stored form of boxText, exactly as the box shows it (an own-word marker
