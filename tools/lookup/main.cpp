@@ -1,6 +1,8 @@
 // polyglotta-lookup: looks one word up in PRO.MDB of the current folder the
 // way the main window does, and prints the four result lists, the word boxes
-// and the current entry. Terminal text is UTF-8; each panel's text is
+// and the current entry. A word that is no entry is looked up through its
+// first base form that is one, and the tool says so first ("base form: talo
+// (voikko)"); --no-base-forms gives the plain lookup. Terminal text is UTF-8; each panel's text is
 // converted with the code table of its language. A failed read of the file
 // is told on stderr with the engine's number and text, and exits with 1.
 #include "data/database.h"
@@ -21,16 +23,21 @@
 #include <string_view>
 #include <vector>
 
+#include "baseforms/baseforms.h"
+
 namespace {
 
 constexpr const char* kUsage =
-    "usage: polyglotta-lookup WORD [PANEL [L1 L2 L3 L4 [LENGTH]]]\n"
+    "usage: polyglotta-lookup [--no-base-forms] WORD [PANEL [L1 L2 L3 L4 [LENGTH]]]\n"
     "\n"
     "Looks WORD up in PRO.MDB of the current folder, as typed into the word box of\n"
     "PANEL (1 to 4, default 1) while the four panels show the languages L1 to L4\n"
     "(1 Finska, 2 Engelska, 3 Svenska, 4 Tyska, 5 Estniska, 6 Ryska; default\n"
     "1 2 3 4), taking at most LENGTH rows (1 to 200, default 10) from each table.\n"
-    "Prints the four result lists, the word boxes and the current entry.\n";
+    "Prints the four result lists, the word boxes and the current entry. A WORD\n"
+    "that is no entry is looked up through its first base form that is one\n"
+    "(\"base form: talo (voikko)\" is printed first); --no-base-forms looks up\n"
+    "WORD alone.\n";
 
 constexpr const char* kLanguageNames[] = {"Finska", "Engelska", "Svenska", "Tyska", "Estniska", "Ryska"};
 
@@ -91,6 +98,11 @@ void UseUserFolderWithoutLocalDictionary() {
 int main(int argc, char** argv) {
   UseUserFolderWithoutLocalDictionary();
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  bool useBaseForms = true;
+  if (!args.empty() && args[0] == "--no-base-forms") {
+    useBaseForms = false;
+    args.erase(args.begin());
+  }
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     std::cout << kUsage;
     return 0;
@@ -138,7 +150,9 @@ int main(int argc, char** argv) {
 
   const auto page = [&](std::size_t i) { return PageOf(langs[i]); };
   const std::string typed = text::Utf8ToCodes(args[0], page(static_cast<std::size_t>(panel)));
-  const lookup::LookupResult r = lookup::LookUpWord(*kaikki, *omat, langs, panel, typed, length);
+  baseforms::BaseForms finder;
+  const lookup::LookupResult r = lookup::LookUpWithBaseForms(*kaikki, *omat, langs, panel, typed, length,
+                                                             useBaseForms ? &finder : nullptr);
 
   // One table: a header, the rows, then the word boxes.
   std::vector<std::vector<std::string>> cells;
@@ -160,6 +174,9 @@ int main(int argc, char** argv) {
   for (const auto& line : cells)
     for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], Width(line[c]));
   std::string out;
+  if (r.baseForm)
+    out += "base form: " + text::CodesToUtf8(r.baseForm->used.word, page(static_cast<std::size_t>(panel))) +
+           " (" + std::string(baseforms::OriginName(r.baseForm->used.origin)) + ")\n";
   for (std::size_t l = 0; l < cells.size(); ++l) {
     if (l + 1 == cells.size() && r.rows.empty()) out += "(no rows)\n";
     std::string line;

@@ -92,6 +92,34 @@ TEST_F(LookupTool, PrintsTheFourListsTheBoxesAndTheEntry) {
             "current entry: 1\n");
 }
 
+// Through Voikko, the Finnish analyser the program opens on first use.
+TEST_F(LookupTool, SaysWhichBaseFormItUsedAndNoBaseFormsGivesThePlainLookup) {
+  WriteFixture();
+  ToolRun r = RunTool(dir_.path(), {"Talossa"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "base form: talo (voikko)\n"
+            "     ID    1 Finska      2 Engelska  3 Svenska  4 Tyska\n"
+            "0    1     talo          house       hus        Haus\n"
+            "1    1001  talonpoika %  peasant %   bonde %    Bauer %\n"
+            "2    2     talvi         winter      vinter     Winter\n"
+            "3    4     äiti          mother      mor        Mutter\n"
+            "box        talossa       house       hus        Haus\n"
+            "current entry: 1\n");
+
+  r = RunTool(dir_.path(), {"--no-base-forms", "Talossa"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("base form"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("box      talossa   ?           ?          ?\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("current entry: 0 (no exact match)\n"), std::string::npos) << r.out;
+
+  // A base form that is no entry (koira) leaves the plain lookup.
+  r = RunTool(dir_.path(), {"koirissa"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("base form"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("current entry: 0 (no exact match)\n"), std::string::npos) << r.out;
+}
+
 TEST_F(LookupTool, ConvertsEachPanelWithItsLanguagesTable) {
   WriteFixture();
   // Typed into the Russian panel 2; panel 4 shows Finnish.
