@@ -8,11 +8,15 @@
 
 #include <QApplication>
 
+#include "baseforms/baseforms.h"
+
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   platform::InstallSwedishQtTexts(&application);
   platform::SingleInstance instance("polyglotta");
   program::State state;
+  baseforms::BaseForms baseForms;  // each language's analyser is loaded on its first use
+  state.baseForms = &baseForms;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
   platform::QtClipboard clipboard;

@@ -81,6 +81,7 @@ void ApplySettingsValues(State& state, const settings::Settings& v) {
   state.qtSource = InRange(v.qtSource, kMinLanguage, kMaxLanguage, kDefaultQtSource);
   state.qtDest = InRange(v.qtDest, kMinLanguage, kMaxLanguage, kDefaultQtDest);
   state.OnTop = v.OnTop;
+  state.BaseForms = v.BaseForms;
 }
 
 settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
@@ -94,6 +95,7 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
   v.qtSource = state.qtSource;
   v.qtDest = state.qtDest;
   v.OnTop = alwaysOnTop ? -1 : 0;
+  v.BaseForms = state.BaseForms;
   return v;
 }
 
@@ -119,6 +121,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   state.qtSource = designed.qtSource;
   state.qtDest = designed.qtDest;
   state.OnTop = designed.OnTop;
+  state.BaseForms = designed.BaseForms;
   if (state.OnTop == -1) {
     platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0,
                            platform::SWP_NOMOVE | platform::SWP_NOSIZE);

@@ -67,6 +67,7 @@ Settings ReadSettings() {
   s.qtSource = ReadNumberKey(file, "qtSource", kDefaultQtSource);
   s.qtDest = ReadNumberKey(file, "qtDest", kDefaultQtDest);
   s.OnTop = ReadNumberKey(file, "OnTop", kDefaultOnTop);
+  s.BaseForms = ReadNumberKey(file, "BaseForms", kDefaultBaseForms);
   return s;
 }
 
@@ -81,6 +82,7 @@ void WriteSettings(const Settings& values) {
   SetNumberKey(file, "OnTop", values.OnTop);
   SetNumberKey(file, "qtSource", values.qtSource);
   SetNumberKey(file, "qtDest", values.qtDest);
+  SetNumberKey(file, "BaseForms", values.BaseForms);
   file.Save();
 }
 

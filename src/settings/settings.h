@@ -1,4 +1,4 @@
-// The nine user settings and their file, GLOSSA.INI in the current working
+// The ten user settings and their file, GLOSSA.INI in the current working
 // directory, section "Settings". The file is read once at start and written
 // once when the main window closes through its frame; in between the values
 // live in the program-wide state. Only the profile functions touch the file.
@@ -24,6 +24,9 @@ inline constexpr std::int16_t kDefaultLanguage4 = 4;
 inline constexpr std::int16_t kDefaultQtSource = 1;
 inline constexpr std::int16_t kDefaultQtDest = 2;
 inline constexpr std::int16_t kDefaultOnTop = 0;
+// 0: every lookup is the word alone; any other value: a word that is no
+// entry is looked up through its base forms.
+inline constexpr std::int16_t kDefaultBaseForms = 1;
 
 // The valid ranges, which the reading does not check: language numbers (of
 // the panels and of the Glance pair) and the list length, both ends included;
@@ -47,6 +50,7 @@ struct Settings {
   std::int16_t qtSource = kDefaultQtSource;
   std::int16_t qtDest = kDefaultQtDest;
   std::int16_t OnTop = kDefaultOnTop;
+  std::int16_t BaseForms = kDefaultBaseForms;
 };
 
 // The current working directory at this moment, "/" and the file name. When
@@ -54,15 +58,15 @@ struct Settings {
 std::string SettingsPath();
 
 // Reads the keys in the order CyrFontName, Language1, ListLength, Language2,
-// Language3, Language4, qtSource, qtDest, OnTop, from one reading of the
+// Language3, Language4, qtSource, qtDest, OnTop, BaseForms, from one reading of the
 // file. A missing file, section or key gives the key's default; a number is
 // rounded, a half to the even neighbour; text without a number is 0; a number
 // beyond the 16-bit range gives the key's default.
 Settings ReadSettings();
 
 // Sets the keys in the order CyrFontName, ListLength, Language1, Language2,
-// Language3, Language4, OnTop, qtSource, qtDest, integers as plain decimal,
-// and replaces the file once with the result: the same text as nine single
+// Language3, Language4, OnTop, qtSource, qtDest, BaseForms, integers as plain decimal,
+// and replaces the file once with the result: the same text as ten single
 // writes in that order would leave, but never a mix of old and new values.
 // A key the file layer refuses is skipped. A failed write is ignored, as the
 // program always has.

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "baseforms/baseforms.h"
+
 namespace program {
 
 using lookup::kPanelCount;
@@ -32,6 +34,12 @@ struct State {
   std::int16_t qtSource = settings::kDefaultQtSource;
   std::int16_t qtDest = settings::kDefaultQtDest;
   std::int16_t OnTop = settings::kDefaultOnTop;
+  std::int16_t BaseForms = settings::kDefaultBaseForms;
+
+  // The base forms of words that are no entries; loads nothing until asked.
+  // Used only while BaseForms is not 0; none (no base forms) when not set.
+  baseforms::Finder* baseForms = nullptr;
+  baseforms::Finder* BaseFormsInUse() const { return BaseForms != 0 ? baseForms : nullptr; }
 
   // Which of the two icons the main window shows next.
   bool iconPhase = false;

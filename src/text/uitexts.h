@@ -9,6 +9,12 @@ inline constexpr const char* kTitle = "Polyglotta";
 inline constexpr const char* kTitlePro = "Polyglotta Pro";
 inline constexpr const char* kVersionPro = "Pro";
 
+// The note over a word box when the lookup went on with a base form of the
+// typed word: "talossa → talo", a compound's last part "sanakirjassa → kirja
+// (sista led)".
+inline constexpr const char* kBaseFormArrow = " \u2192 ";
+inline constexpr const char* kCompoundPartNote = " (sista led)";
+
 // Start-up and the dictionary.
 inline constexpr const char* kAlreadyRunning =
     "Polyglotta är redan startad. Tryck CTRL och ESC för att see Windows aktiva sessioner";

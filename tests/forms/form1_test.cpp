@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "support/dictionary_files.h"
+#include "support/fake_finder.h"
 
 namespace {
 
@@ -148,6 +149,51 @@ TEST_F(Form1Test, ExactMatchShowsTranslationsElseQuestionMarksAndEmptyExplanatio
   Type(1, "talous");
   EXPECT_EQ(state.CurrentEntryId, 3);
   EXPECT_EQ(Explanation(), "");
+}
+
+TEST_F(Form1Test, EnterGoesOnWithABaseFormThatIsAnEntryAndSaysSo) {
+  using baseforms::Origin;
+  fixture::FakeFinder finder({{{1, "talvella"}, {{"talvi", Origin::Voikko}}},
+                              {{1, "oluet"}, {{"olu", Origin::Hunspell}}},
+                              {{1, "kotiolut"}, {{"olut", Origin::CompoundPart}}}});
+  state.baseForms = &finder;
+  form->Sana(1)->setText("Talvella");
+  QTest::keyClick(form->Sana(1), Qt::Key_Return);
+  EXPECT_EQ(Box(1), "talvella");  // what was typed stays
+  EXPECT_EQ(Box(2), "winter");
+  EXPECT_EQ(state.CurrentEntryId, 4);
+  EXPECT_EQ(Explanation(), "cold season");
+  EXPECT_EQ(Rows(form->Lista(1)).front(), "talvi");
+  EXPECT_TRUE(form->Grundform(1)->isVisibleTo(form.get()));
+  EXPECT_EQ(form->Grundform(1)->text(), QString::fromUtf8("talvella \u2192 talvi"));
+  for (int i = 2; i <= 4; ++i) EXPECT_FALSE(form->Grundform(i)->isVisibleTo(form.get())) << i;
+
+  // Escape empties the box and takes the note away; the lists stay.
+  QTest::keyClick(form->Sana(1), Qt::Key_Escape);
+  EXPECT_EQ(Box(1), "");
+  EXPECT_FALSE(form->Grundform(1)->isVisibleTo(form.get()));
+  EXPECT_EQ(Rows(form->Lista(1)).front(), "talvi");
+
+  // A compound's last part is named as such.
+  Type(1, "kotiolut");
+  EXPECT_EQ(Box(2), "beer");
+  EXPECT_EQ(form->Grundform(1)->text(), QString::fromUtf8("kotiolut \u2192 olut (sista led)"));
+
+  // A new lookup of a word without a base form that is an entry: as before.
+  Type(1, "oluet");
+  EXPECT_FALSE(form->Grundform(1)->isVisibleTo(form.get()));
+  EXPECT_EQ(Box(2), "?");
+  EXPECT_EQ(state.CurrentEntryId, 0);
+
+  // BaseForms=0: exactly the lookup of the word alone; nobody is asked.
+  state.BaseForms = 0;
+  const int asked = finder.asked;
+  Type(1, "talvella");
+  EXPECT_EQ(finder.asked, asked);
+  EXPECT_EQ(Box(2), "?");
+  EXPECT_EQ(state.CurrentEntryId, 0);
+  EXPECT_EQ(Explanation(), "");
+  EXPECT_FALSE(form->Grundform(1)->isVisibleTo(form.get()));
 }
 
 TEST_F(Form1Test, WordBoxKeys) {

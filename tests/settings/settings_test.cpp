@@ -46,7 +46,7 @@ class SettingsFile : public ::testing::Test {
   std::vector<fs::path> made_;
 };
 
-TEST_F(SettingsFile, NoFileGivesDefaultsAndWritingCreatesAllNineKeysInWriteOrder) {
+TEST_F(SettingsFile, NoFileGivesDefaultsAndWritingCreatesAllTenKeysInWriteOrder) {
   const Settings s = ReadSettings();
   EXPECT_EQ(s.CyrFontName, "Zarya");
   EXPECT_EQ(s.Language1, 1);
@@ -57,6 +57,7 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndWritingCreatesAllNineKeysInWriteOrder
   EXPECT_EQ(s.qtSource, 1);
   EXPECT_EQ(s.qtDest, 2);
   EXPECT_EQ(s.OnTop, 0);
+  EXPECT_EQ(s.BaseForms, 1);
   EXPECT_FALSE(fs::exists(dir_ / kFileName)) << "reading must not create the file";
 
   Settings changed = s;
@@ -65,7 +66,7 @@ TEST_F(SettingsFile, NoFileGivesDefaultsAndWritingCreatesAllNineKeysInWriteOrder
   WriteSettings(changed);
   EXPECT_EQ(Slurp(dir_ / kFileName),
             "[Settings]\nCyrFontName=Zarya\nListLength=10\nLanguage1=1\nLanguage2=2\nLanguage3=6\n"
-            "Language4=4\nOnTop=-1\nqtSource=1\nqtDest=2\n");
+            "Language4=4\nOnTop=-1\nqtSource=1\nqtDest=2\nBaseForms=1\n");
   const Settings back = ReadSettings();
   EXPECT_EQ(back.OnTop, -1);
   EXPECT_EQ(back.Language3, 6);
@@ -95,6 +96,13 @@ TEST_F(SettingsFile, ReadsValuesAsANumericConversionDoes) {
   EXPECT_EQ(s.OnTop, -1);
   EXPECT_EQ(s.CyrFontName, longName.substr(0, 127));
 
+  Put("[Settings]\nBaseForms=0\n");
+  EXPECT_EQ(ReadSettings().BaseForms, 0);
+  Settings off;
+  off.BaseForms = 0;
+  WriteSettings(off);
+  EXPECT_EQ(ReadSettings().BaseForms, 0) << "0 survives a write";
+
   Put("[Settings]\nCyrFontName=\nOnTop=1\n");
   EXPECT_EQ(ReadSettings().CyrFontName, "");
   EXPECT_EQ(ReadSettings().OnTop, 1) << "no range check while reading";
@@ -108,12 +116,12 @@ TEST_F(SettingsFile, WritingKeepsTheRestOfAnExistingFile) {
   WriteSettings(s);
   EXPECT_EQ(Slurp(dir_ / kFileName),
             "; mine\n[Settings]\nOnTop=-1\nExtra=keep\nListLength=10\nLanguage1=1\nLanguage2=2\n"
-            "Language3=3\nLanguage4=4\nqtSource=1\nqtDest=2\n\n[Other]\nx=1\n");
+            "Language3=3\nLanguage4=4\nqtSource=1\nqtDest=2\nBaseForms=1\n\n[Other]\nx=1\n");
 }
 
-// All nine keys go into the file in one replacement, so the file holds
+// All ten keys go into the file in one replacement, so the file holds
 // either every old value or every new one.
-TEST_F(SettingsFile, WritingReplacesTheFileOnceWithAllNineKeys) {
+TEST_F(SettingsFile, WritingReplacesTheFileOnceWithAllTenKeys) {
   Put("[Settings]\r\nListLength=30\r\nOnTop=0\r\n");
   static int replacements;
   static platform::WriteAccessCheck real;
@@ -125,7 +133,7 @@ TEST_F(SettingsFile, WritingReplacesTheFileOnceWithAllNineKeys) {
   EXPECT_EQ(replacements, 1);
   const std::string written =
       "[Settings]\r\nListLength=10\r\nOnTop=-1\r\nCyrFontName=Zarya\r\nLanguage1=1\r\nLanguage2=2\r\n"
-      "Language3=3\r\nLanguage4=4\r\nqtSource=1\r\nqtDest=2\r\n";
+      "Language3=3\r\nLanguage4=4\r\nqtSource=1\r\nqtDest=2\r\nBaseForms=1\r\n";
   EXPECT_EQ(Slurp(dir_ / kFileName), written);
 
   // A save that fails changes no key at all.

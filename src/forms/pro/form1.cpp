@@ -41,6 +41,7 @@ const QColor kYellow(255, 255, 0);
 constexpr int kFlagWidth = 852;
 constexpr int kFlagHeight = 540;
 constexpr int kSanaHeight = 285;
+constexpr int kNoteHeight = 225;  // the base-form note over a word box
 constexpr int kExplanationWidth = 6975;
 constexpr int kExplanationHeight = 525;
 constexpr int kExplanationGap = 380;  // from the bottom of Lista(3) to the explanation box
@@ -140,6 +141,13 @@ void Form1::createControls() {
     sana_[i]->setPalette(sp);
     sana_[i]->setText(QStringLiteral("Sana"));
     sana_[i]->installEventFilter(this);
+
+    grundform_[i] = new QLabel(client_);
+    grundform_[i]->setObjectName(Panel("Grundform", i));
+    QPalette gp = grundform_[i]->palette();
+    gp.setColor(QPalette::WindowText, Qt::white);
+    grundform_[i]->setPalette(gp);
+    grundform_[i]->hide();
 
     lista_[i] = new QListWidget(client_);
     lista_[i]->setObjectName(Panel("Lista", i));
@@ -292,6 +300,10 @@ void Form1::PlacePanel(int i, int sanaLeft, int sanaTop, int listaLeft, int list
   PlaceTwips(sana_[i], sanaLeft, sanaTop, width, kSanaHeight);
   PlaceTwips(lista_[i], listaLeft, listaTop, width, listHeight);
   PlaceTwips(flag_[i], flagLeft, flagTop, kFlagWidth, kFlagHeight);
+  // The base-form note stands just above the word box, right of a flag
+  // that stands above it.
+  const int noteLeft = flagTop < sanaTop && flagLeft == sanaLeft ? sanaLeft + kFlagWidth + 60 : sanaLeft;
+  PlaceTwips(grundform_[i], noteLeft, sanaTop - kNoteHeight - 15, width - (noteLeft - sanaLeft), kNoteHeight);
 }
 
 void Form1::ApplyNormalLayout() {
@@ -436,8 +448,8 @@ void Form1::LookUpWord(int p) {
 
   lookup::LookupResult result;
   if (state_.dbs.kaikki && state_.dbs.omat)
-    result = lookup::LookUpWord(*state_.dbs.kaikki, *state_.dbs.omat, state_.PanelLang, p, typed,
-                                state_.ListLength);
+    result = lookup::LookUpWithBaseForms(*state_.dbs.kaikki, *state_.dbs.omat, state_.PanelLang, p, typed,
+                                         state_.ListLength, state_.BaseFormsInUse());
   else
     result.wordBoxes.fill(std::string(lookup::kNoMatch));
 
@@ -457,14 +469,33 @@ void Form1::LookUpWord(int p) {
   for (int i = 1; i <= program::kPanelCount; ++i)
     if (i != p) SetSanaCodes(i, result.wordBoxes[i]);
   state_.CurrentEntryId = result.exactMatch ? result.currentEntryId : 0;
+  for (int i = 1; i <= program::kPanelCount; ++i)
+    ShowBaseFormNote(i, i == p ? result : lookup::LookupResult{});
   if (!result.exactMatch) SetExplanationText(QString());
   ShowExplanation();
   if (result.error != 0) TellReadError(result.error);
 }
 
+void Form1::ShowBaseFormNote(int i, const lookup::LookupResult& result) {
+  if (!result.baseForm) {
+    grundform_[i]->hide();
+    return;
+  }
+  const lookup::BaseFormUse& b = *result.baseForm;
+  const text::CodePage page = text::PageOfLanguage(state_.PanelLang[i]);
+  std::string note =
+      text::CodesToUtf8(b.typed, page) + text::ui::kBaseFormArrow + text::CodesToUtf8(b.used.word, page);
+  if (b.used.origin == baseforms::Origin::CompoundPart) note += text::ui::kCompoundPartNote;
+  grundform_[i]->setText(QString::fromStdString(note));
+  grundform_[i]->show();
+}
+
 void Form1::SelectRow(int p) {
   // The nested selections of the other lists run inside this one; an
   // engine error any of them meets is told once, when the outermost ends.
+  // The boxes show the selected row now, no longer the typed word.
+  if (selectDepth_ == 0)
+    for (int i = 1; i <= program::kPanelCount; ++i) grundform_[i]->hide();
   ++selectDepth_;
   SelectRowOf(p);
   if (--selectDepth_ == 0 && selectError_ != 0) {
@@ -651,6 +682,7 @@ void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
     case Qt::Key_Escape:
       swallow = true;
       sana_[i]->clear();
+      grundform_[i]->hide();  // it named the word the box held
       break;
     default:
       break;

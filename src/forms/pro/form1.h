@@ -60,6 +60,9 @@ class Form1 : public QMainWindow {
   // Controls, panel i = 1..4.
   QLabel* Flag(int i) const { return flag_[i]; }
   QLineEdit* Sana(int i) const { return sana_[i]; }
+  // Over Sana(i): shown while its lookup went on with a base form of the
+  // typed word, which the note names ("talossa → talo").
+  QLabel* Grundform(int i) const { return grundform_[i]; }
   QListWidget* Lista(int i) const { return lista_[i]; }
   QPlainTextEdit* selitysruutu() const { return selitysruutu_; }
   // The hidden lists of the last lookup, parallel to the result lists: the
@@ -195,6 +198,8 @@ class Form1 : public QMainWindow {
   lookup::PerPanel<QLabel*> flag_{};
   lookup::PerPanel<text::CodePage> page_{};
   lookup::PerPanel<QLineEdit*> sana_{};
+  lookup::PerPanel<QLabel*> grundform_{};
+  void ShowBaseFormNote(int i, const lookup::LookupResult& result);
   lookup::PerPanel<QListWidget*> lista_{};
   QWidget* client_ = nullptr;
   QPlainTextEdit* selitysruutu_ = nullptr;
