@@ -47,7 +47,8 @@ Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& 
       std::make_unique<forms::QlistForm>(state_.qtSource, state_.qtDest, state_.CyrFontName, dialogs_);
   glanceHost_ = std::make_unique<GlanceHost>(*form1_, *qlistForm_, messages_);
   watcher_ = std::make_unique<glance::Watcher>(*glanceHost_, desktop_, clipboard_,
-                                               glance::Sources{state_.dbs, state_.qtSource, state_.qtDest});
+                                               glance::Sources{state_.dbs, state_.qtSource, state_.qtDest,
+                                                               [this] { return state_.BaseFormsInUse(); }});
   QObject::connect(form1_->Qtimer(), &QTimer::timeout, form1_.get(), [this] { watcher_->Tick(); });
   qlistForm_->SetPickHandler([this](int row) { watcher_->Pick(static_cast<std::size_t>(row)); });
   qlistForm_->SetCancelHandler([this] { watcher_->Cancel(); });

@@ -1,5 +1,6 @@
 #include "glance/watcher.h"
 
+#include "lookup/baseform_step.h"
 #include "lookup/search.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
@@ -14,6 +15,10 @@ namespace {
 // UTF-8 needs at most four bytes a character: a longer text has more than
 // the allowed characters without being converted.
 constexpr std::size_t kMaxCopiedBytes = kMaxCopiedLength * 4;
+
+// Between the copied word and a base form in the pop-up's source list; a
+// character both code pages have.
+constexpr std::string_view kBaseFormMark = " \xBB ";
 
 // The placeholder the dictionary stores for a missing translation.
 constexpr std::string_view kMissingTranslation = "-";
@@ -107,7 +112,7 @@ TickOutcome Watcher::Tick() {
   w = text::ToLower(w, page);
   Collect(w, source, dest);
 
-  if (Unambiguous(w, source)) {
+  if (Unambiguous(w, source) || DecideOnBaseForms(w, source, dest)) {
     // Only the translation: the cut separators are typed back by a pick
     // from the pop-up alone.
     desktop_.TypeText(TypedTranslation(lists_.dlang.front(), state_.qtCapital, dest));
@@ -153,6 +158,47 @@ void Watcher::Collect(const std::string& word, int source, int dest) {
       ++n;
     }
   }
+}
+
+// The copied word has no exact entry. With exactly one base form that is an
+// entry, from a full analysis or a table (never a stemmer's guess or a
+// compound's part), and unambiguous by the same rule as a copied word, its
+// rows are the lists and true says it is typed. Otherwise the base forms'
+// own rows go first in the lists, then the copied word's.
+bool Watcher::DecideOnBaseForms(const std::string& word, int source, int dest) {
+  baseforms::Finder* finder = sources_.baseForms ? sources_.baseForms() : nullptr;
+  if (finder == nullptr || word.empty()) return false;
+  const text::CodePage page = text::PageOfLanguage(source);
+  if (!lists_.slang.empty() && text::WordMatchesEntry(word, text::ToLower(lists_.slang[0], page)))
+    return false;
+  const std::vector<baseforms::BaseForm> entries =
+      lookup::EntryBaseForms(sources_.dbs.kaikki.get(), sources_.dbs.omat.get(), source, word, finder);
+  if (entries.empty()) return false;
+
+  Candidates own = std::move(lists_);
+  if (entries.size() == 1 && baseforms::Reliable(entries[0].origin)) {
+    lists_ = Candidates{{}, {}, source, dest};
+    Collect(entries[0].word, source, dest);
+    if (Unambiguous(entries[0].word, source)) return true;
+  }
+  Candidates merged{{}, {}, source, dest};
+  for (const baseforms::BaseForm& b : entries) {
+    lists_ = Candidates{{}, {}, source, dest};
+    Collect(b.word, source, dest);
+    for (std::size_t r = 0; r < lists_.slang.size(); ++r) {
+      if (merged.slang.size() >= static_cast<std::size_t>(kMaxRows)) break;
+      if (!text::WordMatchesEntry(b.word, text::ToLower(lists_.slang[r], page))) continue;
+      merged.slang.push_back(word + std::string(kBaseFormMark) + lists_.slang[r]);
+      merged.dlang.push_back(lists_.dlang[r]);
+    }
+  }
+  for (std::size_t r = 0; r < own.slang.size() && merged.slang.size() < static_cast<std::size_t>(kMaxRows);
+       ++r) {
+    merged.slang.push_back(std::move(own.slang[r]));
+    merged.dlang.push_back(std::move(own.dlang[r]));
+  }
+  lists_ = std::move(merged);
+  return false;
 }
 
 bool Watcher::Unambiguous(const std::string& word, int source) const {

@@ -21,8 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "baseforms/baseforms.h"
 
 namespace glance {
 
@@ -47,7 +50,10 @@ struct GlanceState {
 
 // The pop-up's two lists: slang in the program's word order of the source's
 // code page (equal words in the order they were read, own words first), the
-// translation of slang[p] at dlang[p]. Rows as stored, marks included.
+// translation of slang[p] at dlang[p]. Rows as stored, marks included. When
+// the rows are those of the copied word's base forms, they come first, each
+// shown with the copied word ("talossa » talo"), and the copied word's own
+// nearest rows follow.
 struct Candidates {
   std::vector<std::string> slang;
   std::vector<std::string> dlang;
@@ -89,6 +95,9 @@ struct Sources {
   data::Dictionaries& dbs;
   const std::int16_t& qtSource;
   const std::int16_t& qtDest;
+  // The base forms of a copied word that is no entry, asked at every tick:
+  // none (the word alone is looked up) when it gives nothing or is empty.
+  std::function<baseforms::Finder*()> baseForms = {};
 };
 
 class Watcher {
@@ -120,6 +129,7 @@ class Watcher {
  private:
   void Collect(const std::string& word, int source, int dest);
   bool Unambiguous(const std::string& word, int source) const;
+  bool DecideOnBaseForms(const std::string& word, int source, int dest);
   void Type(const std::string& translation, int dest);
 
   Host& host_;

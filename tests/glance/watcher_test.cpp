@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_finder.h"
+
 namespace glance {
 namespace {
 
@@ -89,7 +91,9 @@ class WatcherTest : public ::testing::Test {
   FakeTable* omat = nullptr;
   std::int16_t qtSource = kFinnish;
   std::int16_t qtDest = kEnglish;
-  Watcher watcher{host, desktop, clipboard, Sources{dbs, qtSource, qtDest}};
+  fixture::FakeFinder* finder = nullptr;  // base forms while set
+  Watcher watcher{host, desktop, clipboard,
+                  Sources{dbs, qtSource, qtDest, [this] { return static_cast<baseforms::Finder*>(finder); }}};
 };
 
 const char* Name(TickOutcome o) {
@@ -377,6 +381,79 @@ TEST_F(WatcherTest, SwitchingOnAsksThenClearsTheClipboardBeforeWatching) {
   watcher.Switch();
   EXPECT_EQ(log, (Log{"untick Activate", "caption Polyglotta Pro", "timer off"}));
   EXPECT_EQ(clipboard.text, std::optional<std::string>("talo"));
+}
+
+}  // namespace
+}  // namespace glance
+
+namespace glance {
+namespace {
+
+// The decision on the base forms of a copied word that is no entry.
+TEST_F(WatcherTest, OneReliableUnambiguousBaseFormIsTypedElseThePopupListsBaseFormsFirst) {
+  using baseforms::Origin;
+  fixture::FakeFinder forms({
+      {{kFinnish, "talossa"}, {{"talo", Origin::Voikko}}},
+      {{kFinnish, "talvella"}, {{"talvi", Origin::Hunspell}}},                           // a stemmer's guess
+      {{kFinnish, "vaimot"}, {{"vaimo", Origin::CompoundPart}}},                         // a compound's part
+      {{kFinnish, "kuusien"}, {{"kuusi", Origin::Voikko}}},                              // homonyms
+      {{kFinnish, "talvet"}, {{"talvi", Origin::Voikko}, {"talo", Origin::Irregular}}},  // two
+      {{kFinnish, "xyzzy"}, {{"xyz", Origin::Voikko}}},                                  // no entry
+  });
+  finder = &forms;
+
+  // Typed, with the capital and without the cut separators, as any word.
+  EXPECT_EQ(CopyAndTick("Talossa,"), TickOutcome::Typed);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "House");
+  EXPECT_EQ(clipboard.text, "");
+
+  struct Case {
+    const char* copied;
+    std::vector<std::string> firstRows;
+    std::vector<std::string> firstTranslations;
+  };
+  const Case popups[] = {
+      {"talvella", {We("talvella » talvi")}, {"winter"}},
+      {"vaimot", {We("vaimot » vaimo")}, {"wife"}},
+      {"kuusien", {We("kuusien » kuusi 1"), We("kuusien » kuusi 2")}, {"six", "spruce"}},
+      {"talvet", {We("talvet » talvi"), We("talvet » talo")}, {"winter", "house"}},
+  };
+  for (const Case& c : popups) {
+    SCOPED_TRACE(c.copied);
+    desktop.calls.clear();
+    ASSERT_EQ(CopyAndTick(c.copied), TickOutcome::PopupShown);
+    EXPECT_EQ(desktop.TypedInto(kFocus), "");
+    ASSERT_GT(host.popup.slang.size(), c.firstRows.size());
+    EXPECT_EQ(
+        std::vector<std::string>(host.popup.slang.begin(), host.popup.slang.begin() + c.firstRows.size()),
+        c.firstRows);
+    EXPECT_EQ(
+        std::vector<std::string>(host.popup.dlang.begin(), host.popup.dlang.begin() + c.firstRows.size()),
+        c.firstTranslations);
+    // The copied word's own nearest rows follow, ten rows at most.
+    EXPECT_LE(host.popup.slang.size(), 10u);
+    EXPECT_EQ(host.popup.slang.size(), host.popup.dlang.size());
+  }
+
+  // A pick from them types the base form's translation between the separators.
+  desktop.active = kActive;
+  desktop.focus = kFocus;
+  ASSERT_EQ(CopyAndTick("\"talvet\""), TickOutcome::PopupShown);
+  desktop.calls.clear();
+  watcher.Pick(1);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "\"house\"");
+
+  // Base forms that are no entries, and no base forms: the pop-up as before.
+  desktop.calls.clear();
+  EXPECT_EQ(CopyAndTick("xyzzy"), TickOutcome::PopupShown);
+  EXPECT_EQ(host.popup.slang.front().find('\xBB'), std::string::npos);
+  // An exact entry never asks for base forms.
+  const int asked = forms.asked;
+  EXPECT_EQ(CopyAndTick("talo"), TickOutcome::Typed);
+  EXPECT_EQ(forms.asked, asked);
+  // Switched off (no finder): exactly the Part's behaviour.
+  finder = nullptr;
+  EXPECT_EQ(CopyAndTick("talossa"), TickOutcome::PopupShown);
 }
 
 }  // namespace
