@@ -18,7 +18,8 @@ PACKAGES=(
   dict-freedict-eng-fin
   dict-freedict-fin-pol dict-freedict-pol-rus dict-freedict-fin-fra dict-freedict-fra-rus
   dict-freedict-fin-ita dict-freedict-ita-rus dict-freedict-fin-nld dict-freedict-nld-rus
-  wordnet-base liblzma-dev
+  wordnet-base liblzma-dev xz-utils
+  libvoikko1 voikko-fi libhunspell-1.7-0 hunspell-sv hunspell-de-de hunspell-ru
   desktop-file-utils appstream wmctrl
 )
 
