@@ -1,25 +1,28 @@
-# polyglotta_add_test(NAME [QT | X11] SOURCES <files...> LIBS <targets...>)
+# polyglotta_add_test(NAME [QT | X11 | WAYLAND] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered with ctest test by test. Discovery runs
 # when ctest runs, not at build time, so it sees the test environment.
 #   QT   the shared Qt test main: offscreen platform, private runtime folder
 #   X11  the shared X11 test main: a private Xvfb with openbox (support/x11_session.h)
+#   WAYLAND  the shared Wayland test main: a private headless sway (support/wayland_session.h)
 # Without either, GoogleTest's own main.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(polyglotta_add_test name)
-  cmake_parse_arguments(ARG "QT;X11" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;X11;WAYLAND" "" "SOURCES;LIBS" ${ARGN})
   set(support ${PROJECT_SOURCE_DIR}/tests/support)
   set(sources ${ARG_SOURCES})
   if(ARG_QT)
     list(APPEND sources ${support}/qt_test_main.cpp)
   elseif(ARG_X11)
     list(APPEND sources ${support}/x11_test_main.cpp ${support}/x11_session.cpp)
+  elseif(ARG_WAYLAND)
+    list(APPEND sources ${support}/wayland_test_main.cpp ${support}/wayland_session.cpp)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  if(ARG_QT OR ARG_X11)
+  if(ARG_QT OR ARG_X11 OR ARG_WAYLAND)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -27,7 +30,10 @@ function(polyglotta_add_test name)
   if(POLYGLOTTA_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
   endif()
-  if(ARG_X11)
+  if(ARG_WAYLAND)
+    # The compositor's keyboard focus is shared by everything in it: alone too.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+  elseif(ARG_X11)
     # Typing into other programs depends on them reading a changed keymap in
     # time: an X11 test runs alone, never beside other tests.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

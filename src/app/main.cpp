@@ -2,7 +2,6 @@
 #include "app/startup.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/make_desktop.h"
-#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/swedish.h"
 
@@ -19,10 +18,9 @@ int main(int argc, char* argv[]) {
   state.baseForms = &baseForms;
   platform::QtMessages messages;
   platform::QtDialogs dialogs;
-  platform::QtClipboard clipboard;
-  // X11 when the session is one, else a desktop that says it cannot type.
-  const std::unique_ptr<platform::Desktop> desktop = platform::MakeDesktop();
-  app::Windows windows(state, messages, dialogs, clipboard, *desktop);
+  // Wayland or X11 as the session offers, else a desktop that says it cannot type.
+  const platform::DesktopSession session = platform::MakeDesktopSession();
+  app::Windows windows(state, messages, dialogs, *session.clipboard, *session.desktop);
   forms::Form1& form = windows.form1();
 
   switch (app::RunStartup(state, windows, messages, instance)) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace app {
 
 // The main window's side of the quick translation: its Activate tick,
@@ -111,9 +113,13 @@ forms::CyrFontDlg& Windows::cyrfontdlg() {
 }
 
 void Windows::onActivateClick() {
-  if (!form1_->MenuItem("Activate")->isChecked() && !desktop_.Supported()) {
-    messages_.ShowMessage(text::ui::kGlanceNeedsX11, text::ui::kTitle);
-    return;
+  if (!form1_->MenuItem("Activate")->isChecked()) {
+    if (!desktop_.Description().empty()) std::fprintf(stderr, "%s\n", desktop_.Description().c_str());
+    if (!desktop_.Supported()) {
+      const std::string& why = desktop_.WhyUnsupported();
+      messages_.ShowMessage(why.empty() ? text::ui::kGlanceNeedsX11 : why, text::ui::kTitle);
+      return;
+    }
   }
   watcher_->Switch();
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -30,6 +32,20 @@ class Desktop {
   // no window has the focus, or the keys could not be sent. Text that is not valid UTF-8, or holds
   // control characters other than newline and tab, types nothing and gives false.
   virtual bool TypeText(std::string_view utf8) = 0;
+
+  // Set by whoever chose the desktop (platform/qt/make_desktop.h): one line
+  // for the standard error output naming how it reaches other programs, and
+  // where it cannot, why, in Swedish for the user (empty: no reason known).
+  void Describe(std::string description, std::string whyUnsupported = {}) {
+    description_ = std::move(description);
+    whyUnsupported_ = std::move(whyUnsupported);
+  }
+  const std::string& Description() const { return description_; }
+  const std::string& WhyUnsupported() const { return whyUnsupported_; }
+
+ private:
+  std::string description_;
+  std::string whyUnsupported_;
 };
 
 }  // namespace platform

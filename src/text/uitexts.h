@@ -31,6 +31,12 @@ inline constexpr const char* kGlanceOff = "Glance är deaktiverad.";
 inline constexpr const char* kGlanceNeedsX11 =
     "Glance skriver översättningen i andra program och behöver därför en X11-session. Glance förblir "
     "avstängd.";
+// The same in a Wayland session whose compositor does not let a program read
+// the clipboard in the background or send keys.
+inline constexpr const char* kGlanceWaylandLacks =
+    "Glance skriver översättningen i andra program. Den här Wayland-sessionen låter inte program läsa "
+    "urklippet i bakgrunden eller skicka tangenttryckningar (protokollen för urklippskontroll och virtuellt "
+    "tangentbord saknas), och det finns ingen X11-session att använda i stället. Glance förblir avstängd.";
 
 // List length.
 inline constexpr const char* kListLengthPrompt = "Var vänlig och ge ordlistans längd. ";

@@ -1,21 +1,38 @@
-// Chooses the Desktop for the session the program runs in.
+// Chooses the Desktop and the Clipboard for the session the program runs in.
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/desktop.h"
 
 #include <memory>
 
 namespace platform {
 
-// The X11 desktop under Qt's xcb platform when it was built in and can reach
-// the display, else the no-op desktop, whose Supported() is false. Needs the
-// QGuiApplication to exist.
+struct DesktopSession {
+  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Clipboard> clipboard;
+};
+
+// In this order: a Wayland compositor that offers data control and a
+// virtual keyboard (the Wayland desktop and clipboard); an X11 display under
+// Qt's xcb platform (the X11 desktop, also on XWayland, and QClipboard);
+// else the no-op desktop, whose Supported() is false and whose
+// WhyUnsupported() tells the user what is missing, with QClipboard. Every
+// desktop carries its Description(). Needs the QGuiApplication to exist.
+DesktopSession MakeDesktopSession();
+
+// The desktop of MakeDesktopSession(), for callers that keep Qt's clipboard.
 std::unique_ptr<Desktop> MakeDesktop();
 
 namespace detail {
 // A working X11 desktop, or null. Defined by x11_desktop.cpp when X11 and
 // XTest are built in, else by x11_desktop_absent.cpp, which always returns null.
 std::unique_ptr<Desktop> NewX11Desktop();
+// The Wayland desktop and clipboard when the compositor offers both
+// protocols, else both null; what is missing goes to `missing` (English, for
+// the standard error output). Defined by wayland_session.cpp when the Wayland
+// client library is built in, else by wayland_absent.cpp.
+DesktopSession NewWaylandSession(std::string& missing);
 }  // namespace detail
 
 }  // namespace platform
