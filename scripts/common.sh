@@ -21,6 +21,7 @@ PACKAGES=(
   wordnet-base liblzma-dev xz-utils
   libvoikko1 voikko-fi libhunspell-1.7-0 hunspell-sv hunspell-de-de hunspell-ru
   desktop-file-utils appstream wmctrl
+  libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland
 )
 
 as_root() {
