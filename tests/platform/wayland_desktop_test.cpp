@@ -5,6 +5,7 @@
 // killed while it types.
 #include "platform/qt/wayland_desktop.h"
 
+#include "platform/qt/make_desktop.h"
 #include "platform/qt/wayland_clipboard.h"
 #include "platform/qt/wayland_connection.h"
 
@@ -63,6 +64,17 @@ class WaylandDesktopTest : public ::testing::Test {
   std::unique_ptr<WaylandDesktop> desktop_;
   std::unique_ptr<wltest::Program> target_;
 };
+
+TEST_F(WaylandDesktopTest, TheSessionIsChosenBeforeX11AndSaysSo) {
+  const DesktopSession session = MakeDesktopSession();
+  ASSERT_TRUE(session.desktop && session.clipboard);
+  EXPECT_TRUE(session.desktop->Supported());
+  EXPECT_NE(dynamic_cast<WaylandDesktop*>(session.desktop.get()), nullptr);
+  EXPECT_NE(dynamic_cast<WaylandClipboard*>(session.clipboard.get()), nullptr);
+  EXPECT_EQ(session.desktop->Description().rfind("Glance: Wayland desktop", 0), 0u)
+      << session.desktop->Description();
+  EXPECT_EQ(session.desktop->Description().find('\n'), std::string::npos) << "one line";
+}
 
 TEST_F(WaylandDesktopTest, EveryCharacterArrivesAsItselfFromTheFirstKeyOn) {
   for (const std::string text : {"talo", "Talo", "дом Ёж", "ÅÄÖ õ €", "{}()+^%~"}) {

@@ -3,6 +3,11 @@
 // the range every XKB client reads.
 #include "platform/qt/wayland_keymap.h"
 
+#include "platform/qt/make_desktop.h"
+#include "text/uitexts.h"
+
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 #include <set>
 
@@ -56,6 +61,26 @@ TEST(WaylandKeymap, ALetterAndItsCapitalShareAKeyAndTheModifiersAreMapped) {
   const std::string& text = keymap.Text();
   for (const char* part : {"modifier_map Shift", "modifier_map Control", "modifier_map Mod1", "SetMods"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// A Wayland session without a compositor that answers, and no X11 display:
+// the user is told in Swedish why Glance stays off.
+TEST(WaylandSessionChoice, WithoutAnyDesktopTheUserIsToldWhatIsMissing) {
+  struct Case {
+    const char* wayland;
+    const char* why;
+  };
+  for (const Case& c : {Case{"polyglotta-no-such-socket", text::ui::kGlanceWaylandLacks},
+                        Case{"", text::ui::kGlanceNeedsX11}}) {
+    SCOPED_TRACE(c.wayland);
+    setenv("WAYLAND_DISPLAY", c.wayland, 1);
+    const DesktopSession session = MakeDesktopSession();
+    ASSERT_TRUE(session.desktop && session.clipboard);
+    EXPECT_FALSE(session.desktop->Supported());
+    EXPECT_EQ(session.desktop->WhyUnsupported(), c.why);
+    EXPECT_EQ(session.desktop->Description().rfind("Glance: unavailable", 0), 0u);
+  }
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 }  // namespace
