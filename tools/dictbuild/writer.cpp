@@ -350,8 +350,23 @@ bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<st
     else
       c.missed.push_back(w);
     if (bits & 2) ++c.with_et;
-    if (bits & 4) ++c.with_ru;
+    if (bits & 4)
+      ++c.with_ru;
+    else if (bits & 1)
+      c.without_ru.push_back(w);
   }
+  return true;
+}
+
+bool ReadAllRows(const std::string& dir, std::vector<FieldTexts>& out, std::string& error) {
+  out.clear();
+  Db db;
+  if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt rows;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
+               rows, error))
+    return false;
+  while (sqlite3_step(rows.get()) == SQLITE_ROW) out.push_back(DecodedFields(rows.get(), 0));
   return true;
 }
 
