@@ -125,9 +125,10 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(rows.at("talo 1"), (V{"talo 1", "house", "hus -et 1", "Haus n 1", "maja", "дом 1"}));
   // The further English translation "home" is findable in a row of its own, of the same sense.
   EXPECT_EQ(rows.at("talo 2"), (V{"talo 2", "home", "hus -et 2", "Haus n 2", "-", "дом 2"}));
-  EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "spruce", "gran", "-", "-", "-"}));
-  // The CLDR number word matched the numeral row, not the spruce.
-  EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "six", "sex", "sechs", "kuus", "шесть"}));
+  // The CLDR number word matched the numeral row, not the spruce; the
+  // frequency lists make the number the first sense, before the source's order.
+  EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "six", "sex", "sechs", "kuus", "шесть"}));
+  EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "spruce", "gran", "-", "-", "-"}));
   // German alone, through words of two senses, gives no Russian; Polish agrees
   // with German on the hand.
   EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f 1", "-", "рука"}));
@@ -185,7 +186,8 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   const Result again = RunTool(Args());
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(Rows().at("talo 1")[3], "Haus n 1");  // now from the reverse file, confirmed by Swedish
-  EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs 1");
+  // The reverse file's number row and the CLDR one are one sense, merged.
+  EXPECT_EQ(Rows().count("kuusi 1") ? Rows().at("kuusi 1")[3] : "", "sechs");
   for (const auto& e : fs::directory_iterator(root_ / "out"))
     EXPECT_EQ(e.path().extension(), ".MDB") << e.path();
 }
