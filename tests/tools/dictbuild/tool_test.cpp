@@ -179,6 +179,14 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(One(expl, "SELECT count(*) FROM sqlite_master WHERE name = 'numerohaku'"), "1");
 }
 
+TEST_F(BuilderTool, ItsDictionaryPassesTheCheckOverEveryEntry) {
+  ASSERT_EQ(RunTool(Args()).status, 0);
+  const Result check = RunTool("--check '" + (root_ / "out").string() + "'");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("homonym rows that translate alike: 0"), std::string::npos) << check.output;
+  EXPECT_NE(RunTool("--check '" + (root_ / "missing").string() + "'").status, 0);
+}
+
 TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   ASSERT_EQ(RunTool(Args()).status, 0);
   fs::remove(root_ / "dictd" / "freedict-fin-deu.index");
