@@ -138,11 +138,10 @@ std::string FindTable(sqlite3* db, const char* name) {
   return found;
 }
 
-int UserVersion(sqlite3* db) {
+int Pragma(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
   int v = -1;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &s, nullptr) == SQLITE_OK &&
-      sqlite3_step(s) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
     v = sqlite3_column_int(s, 0);
   sqlite3_finalize(s);
   return v;
@@ -182,10 +181,11 @@ int MigrateWordIndexes(sqlite3* db) {
   if ((!kaikki.empty() && !FindWordIndexes(db, kaikki, WordForm::Stored, indexes)) ||
       (!omat.empty() && !FindWordIndexes(db, omat, WordForm::Plain, indexes)))
     return SQLITE_ERROR;
-  const int version = UserVersion(db);
+  const int version = Pragma(db, "PRAGMA main.user_version");
   // Before the homonym order, an index in the word collation holds its rows
   // in the old order of the same collation name: it is sorted again.
-  const bool reorder = version < kFormatHomonymOrder;
+  const bool reorder =
+      version < kFormatHomonymOrder && Pragma(db, "PRAGMA main.application_id") != kHomonymOrderMark;
   const bool stale = std::any_of(indexes.begin(), indexes.end(), [](const Rebuild& r) { return r.stale; });
   if (!stale && !reorder) return SQLITE_OK;
 
@@ -201,8 +201,10 @@ int MigrateWordIndexes(sqlite3* db) {
       rc = Exec(db, "REINDEX main." + Quote(r.index));
     }
   }
+  if (rc == SQLITE_OK && version < kFormatWordCollation)
+    rc = Exec(db, "PRAGMA main.user_version = " + std::to_string(kFormatWordCollation));
   if (rc == SQLITE_OK && reorder)
-    rc = Exec(db, "PRAGMA main.user_version = " + std::to_string(kFormatHomonymOrder));
+    rc = Exec(db, "PRAGMA main.application_id = " + std::to_string(kHomonymOrderMark));
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
   return rc;

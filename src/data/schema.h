@@ -32,6 +32,11 @@ inline constexpr const char* kLicenceTable = "lisenssi";
 // format whose order their indexes have.
 inline constexpr int kFormatWordCollation = 2;
 inline constexpr int kFormatHomonymOrder = 4;
+// user_version is also the edition the program's launcher compares with the
+// installed one, so a file of an older edition whose indexes were sorted again
+// in the homonym order keeps its user_version and carries this PRAGMA
+// application_id instead ("PGH4").
+inline constexpr int kHomonymOrderMark = 0x50474834;
 
 // CREATE statements for a word table (kaikki or omat): ID and kieli1..kieli6,
 // an integer index <table>_ID and word indexes <table>_Kieli1..6 in the

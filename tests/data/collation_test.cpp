@@ -124,7 +124,7 @@ TEST_F(OldFormat, OpeningForWritingRebuildsTheWordIndexesAndKeepsEveryRow) {
   }
   Raw raw(path_);
   EXPECT_EQ(raw.Query("SELECT * FROM kaikki UNION ALL SELECT * FROM omat"), before);
-  EXPECT_EQ(raw.Query("PRAGMA user_version")[0][0], std::to_string(data::kFormatHomonymOrder));
+  EXPECT_EQ(raw.Query("PRAGMA user_version")[0][0], std::to_string(data::kFormatWordCollation));
   EXPECT_EQ(raw.Query("PRAGMA integrity_check")[0][0], "ok");
   const std::vector<std::string> kaikki = IndexCollations(raw, "kaikki");
   ASSERT_EQ(kaikki.size(), 7u);
@@ -193,7 +193,7 @@ class OldHomonymOrder : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(OldHomonymOrder, OpeningForWritingSortsTheIndexesAgainAndStampsTheFormat) {
+TEST_F(OldHomonymOrder, OpeningForWritingSortsTheIndexesAgainAndMarksTheFile) {
   ASSERT_EQ(IndexOrder(), (std::vector<std::string>{"3", "2", "1"}));
   int error = 0;
   {
@@ -207,7 +207,10 @@ TEST_F(OldHomonymOrder, OpeningForWritingSortsTheIndexesAgainAndStampsTheFormat)
     ASSERT_TRUE(db) << error;
   }
   EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"3", "1", "2"}));
-  EXPECT_EQ(Version(), std::to_string(data::kFormatHomonymOrder));
+  // The edition stays what it was (the launcher compares it); the mark says
+  // the indexes are in today's order, so the next opening writes nothing.
+  EXPECT_EQ(Version(), "3");
+  EXPECT_EQ(Raw(path_).Query("PRAGMA application_id")[0][0], std::to_string(data::kHomonymOrderMark));
   Raw raw(path_);
   EXPECT_EQ(raw.Query("PRAGMA integrity_check")[0][0], "ok");
   EXPECT_EQ(raw.Query("SELECT count(*) FROM omat")[0][0], "3");

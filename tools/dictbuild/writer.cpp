@@ -89,7 +89,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error) ||
       !Exec(db.get(), "CREATE TABLE kirjoitetut (numero INTEGER PRIMARY KEY, tiiviste INTEGER NOT NULL)",
             error) ||
-      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatSecondEdition), error))
+      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatThirdEdition), error))
     return false;
   Stmt ins;
   if (!Prepare(

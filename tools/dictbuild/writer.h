@@ -19,7 +19,7 @@ std::vector<LicenceNote> SourceLicences();
 
 // Writes PRO.MDB (kaikki in stored form, omat with the carried own words, the
 // licence table lisenssi, the record kirjoitetut of the explanations written,
-// user_version kFormatSecondEdition) and SELITYs.MDB (selitys: the built
+// user_version kFormatThirdEdition) and SELITYs.MDB (selitys: the built
 // explanations, the carried ones in their place) into dir. Both are written to
 // temporary files in dir first and renamed over the old ones only when both are
 // complete. explanations[i] belongs to rows[i], whose ID is i + 1.

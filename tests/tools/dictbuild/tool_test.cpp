@@ -203,7 +203,7 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
 TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
   ASSERT_EQ(RunTool(Args()).status, 0);
   const fs::path pro = root_ / "out" / "PRO.MDB", expl = root_ / "out" / "SELITYs.MDB";
-  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "4");
   const std::string talo = IdOf("talo 1"), olla = IdOf("olla"), tytto = IdOf("tyttö");
   const std::string tytto_text = One(expl, "SELECT selitys FROM selitys WHERE numero = " + tytto);
   // The user's own words: one numbered among the entries (as 3), one above
@@ -261,7 +261,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
       << old.output;
   EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo 1")), "oma: talo on koti");
   EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "2");
-  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "4");
   EXPECT_TRUE(fs::exists(root_ / "out" / "unplaced-explanations.csv"));  // the earlier CSV is not overwritten
 }
 
