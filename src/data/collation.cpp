@@ -4,6 +4,7 @@
 #include "text/wordorder.h"
 #include "text/wordtext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sqlite3.h>
 #include <string>
@@ -79,11 +80,12 @@ int LanguageOfColumn(std::string_view column) {
 
 struct Rebuild {
   std::string table, index, column, collation;
+  bool stale = false;  // not in its word collation: dropped and made again
 };
 
-// The word indexes of table that are not in their word collation. False
-// when the schema could not be read.
-bool FindStaleIndexes(sqlite3* db, const std::string& table, WordForm form, std::vector<Rebuild>& out) {
+// The word indexes of table, marked stale where they are not in their word
+// collation. False when the schema could not be read.
+bool FindWordIndexes(sqlite3* db, const std::string& table, WordForm form, std::vector<Rebuild>& out) {
   sqlite3_stmt* list = nullptr;
   if (sqlite3_prepare_v2(db, ("PRAGMA main.index_list(" + Quote(table) + ")").c_str(), -1, &list, nullptr) !=
       SQLITE_OK) {
@@ -117,7 +119,7 @@ bool FindStaleIndexes(sqlite3* db, const std::string& table, WordForm form, std:
     const int language = keys == 1 ? LanguageOfColumn(column) : 0;
     if (language == 0) continue;
     const char* wanted = WordCollation(form, text::PageOfLanguage(language));
-    if (!EqualNoCase(collation, wanted)) out.push_back({table, index, column, wanted});
+    out.push_back({table, index, column, wanted, !EqualNoCase(collation, wanted)});
   }
   return true;
 }
@@ -136,11 +138,10 @@ std::string FindTable(sqlite3* db, const char* name) {
   return found;
 }
 
-int UserVersion(sqlite3* db) {
+int Pragma(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
   int v = -1;
-  if (sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &s, nullptr) == SQLITE_OK &&
-      sqlite3_step(s) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
     v = sqlite3_column_int(s, 0);
   sqlite3_finalize(s);
   return v;
@@ -176,23 +177,34 @@ int MigrateWordIndexes(sqlite3* db) {
   const std::string kaikki = FindTable(db, "kaikki");
   const std::string omat = FindTable(db, "omat");
   if (kaikki.empty() && omat.empty()) return SQLITE_OK;
-  std::vector<Rebuild> stale;
-  if ((!kaikki.empty() && !FindStaleIndexes(db, kaikki, WordForm::Stored, stale)) ||
-      (!omat.empty() && !FindStaleIndexes(db, omat, WordForm::Plain, stale)))
+  std::vector<Rebuild> indexes;
+  if ((!kaikki.empty() && !FindWordIndexes(db, kaikki, WordForm::Stored, indexes)) ||
+      (!omat.empty() && !FindWordIndexes(db, omat, WordForm::Plain, indexes)))
     return SQLITE_ERROR;
-  const int version = UserVersion(db);
-  if (stale.empty() && version >= kFormatWordCollation) return SQLITE_OK;
+  const int version = Pragma(db, "PRAGMA main.user_version");
+  // Before the homonym order, an index in the word collation holds its rows
+  // in the old order of the same collation name: it is sorted again.
+  const bool reorder =
+      version < kFormatHomonymOrder && Pragma(db, "PRAGMA main.application_id") != kHomonymOrderMark;
+  const bool stale = std::any_of(indexes.begin(), indexes.end(), [](const Rebuild& r) { return r.stale; });
+  if (!stale && !reorder) return SQLITE_OK;
 
   int rc = Exec(db, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return rc;
-  for (const Rebuild& r : stale) {
-    if (rc == SQLITE_OK) rc = Exec(db, "DROP INDEX main." + Quote(r.index));
-    if (rc == SQLITE_OK)
-      rc = Exec(db, "CREATE INDEX main." + Quote(r.index) + " ON " + Quote(r.table) + " (" + Quote(r.column) +
-                        " COLLATE " + r.collation + ")");
+  for (const Rebuild& r : indexes) {
+    if (r.stale) {
+      if (rc == SQLITE_OK) rc = Exec(db, "DROP INDEX main." + Quote(r.index));
+      if (rc == SQLITE_OK)
+        rc = Exec(db, "CREATE INDEX main." + Quote(r.index) + " ON " + Quote(r.table) + " (" +
+                          Quote(r.column) + " COLLATE " + r.collation + ")");
+    } else if (reorder && rc == SQLITE_OK) {
+      rc = Exec(db, "REINDEX main." + Quote(r.index));
+    }
   }
   if (rc == SQLITE_OK && version < kFormatWordCollation)
     rc = Exec(db, "PRAGMA main.user_version = " + std::to_string(kFormatWordCollation));
+  if (rc == SQLITE_OK && reorder)
+    rc = Exec(db, "PRAGMA main.application_id = " + std::to_string(kHomonymOrderMark));
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
   return rc;

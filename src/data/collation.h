@@ -35,10 +35,12 @@ int RegisterWordCollations(sqlite3* db);
 std::optional<int> CompareInWordCollation(std::string_view collation, std::string_view a, std::string_view b);
 
 // Makes every word index of kaikki and omat (an index whose only key is a
-// column kieli1..kieli6) use its word collation, and stamps the file's
-// user_version with at least kFormatWordCollation, in one transaction: the
-// indexes are dropped and made again, no row changes. Nothing is written
-// when the file is already so, or has neither table. On failure the file is
+// column kieli1..kieli6) use its word collation in today's order, in one
+// transaction: indexes in another collation are dropped and made again (and
+// user_version raised to kFormatWordCollation), those of a file stamped before
+// the homonym order are sorted again (REINDEX) and the file marked with
+// kHomonymOrderMark; no row changes. Nothing is written when the file is already so, or has neither
+// table. On failure the file is
 // as it was and SQLite's error code is returned; such a file is used in the
 // order its indexes have.
 int MigrateWordIndexes(sqlite3* db);

@@ -25,8 +25,18 @@ inline constexpr const char* kExplanationIndex = "numerohaku";
 inline constexpr const char* kLicenceTable = "lisenssi";
 
 // PRAGMA user_version of a PRO.MDB: 0 in files whose word indexes were made
-// in SQLite's NOCASE; from this format on they use the word collations.
+// in SQLite's NOCASE; from kFormatWordCollation on they use the word
+// collations, and from kFormatHomonymOrder on those collations sort a
+// headword's homonyms by digit before the rest of the text (text/wordorder.h).
+// The dictionary builder's editions stamp their own numbers, each at least the
+// format whose order their indexes have.
 inline constexpr int kFormatWordCollation = 2;
+inline constexpr int kFormatHomonymOrder = 4;
+// user_version is also the edition the program's launcher compares with the
+// installed one, so a file of an older edition whose indexes were sorted again
+// in the homonym order keeps its user_version and carries this PRAGMA
+// application_id instead ("PGH4").
+inline constexpr int kHomonymOrderMark = 0x50474834;
 
 // CREATE statements for a word table (kaikki or omat): ID and kieli1..kieli6,
 // an integer index <table>_ID and word indexes <table>_Kieli1..6 in the

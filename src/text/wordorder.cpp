@@ -16,10 +16,17 @@ int CompareCodes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+int HomonymDigit(std::string_view word) {
+  const std::string_view s = word.substr(0, word.find(kOwnWordMarker));
+  return s.size() >= 2 && s.back() >= '1' && s.back() < '5' ? s.back() - '0' : 0;
+}
+
 int CompareFoldedWords(std::string_view a, std::string_view b) {
   const int byHeadword = CompareCodes(a.substr(0, HeadwordLength(a, BlankRule::On)),
                                       b.substr(0, HeadwordLength(b, BlankRule::On)));
-  return byHeadword != 0 ? byHeadword : CompareCodes(a, b);
+  if (byHeadword != 0) return byHeadword;
+  const int byDigit = HomonymDigit(a) - HomonymDigit(b);
+  return byDigit != 0 ? byDigit : CompareCodes(a, b);
 }
 
 int CompareWords(std::string_view a, std::string_view b, CodePage page) {

@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "text/codepage.h"
+#include "text/entrymarks.h"
 #include "text/wordtext.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,73 @@ TEST_F(OldFormat, ReadOnlyOpeningUsesTheFileAsItIs) {
   Raw raw(path_);
   EXPECT_EQ(raw.Query("PRAGMA user_version")[0][0], "0");
   EXPECT_EQ(IndexCollations(raw, "kaikki")[1], "kaikki_Kieli1:NOCASE");
+}
+
+// A file of the word collations stamped before the homonym order: its index
+// was sorted with the headword's whole text deciding ("komma -t 2" before
+// "komma 1"), as that order's comparison, registered under the same name, does.
+class OldHomonymOrder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("PRO.MDB");
+    fixture::MakeDictionary(path_, {},
+                            {{1, {"tulla", "come", "komma 1", "-", "-", "-"}},
+                             {2, {"pilkku", "comma", "komma -t 2", "-", "-", "-"}},
+                             {3, {"tulla", "come", "komma", "-", "-", "-"}}});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, "pg_plain_1252", SQLITE_UTF8, nullptr, OldOrder, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "REINDEX omat_Kieli3; PRAGMA user_version=3", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+  }
+  static std::string Fold(const void* s, int n) {
+    return text::ToLower(
+        text::Utf8ToCodes(std::string_view(static_cast<const char*>(s), static_cast<std::size_t>(n)),
+                          text::CodePage::Western1252));
+  }
+  static int OldOrder(void*, int n1, const void* s1, int n2, const void* s2) {
+    const std::string a = Fold(s1, n1), b = Fold(s2, n2);
+    const std::string ha = a.substr(0, text::HeadwordLength(a, text::BlankRule::On));
+    const std::string hb = b.substr(0, text::HeadwordLength(b, text::BlankRule::On));
+    return ha != hb ? ha.compare(hb) : a.compare(b);
+  }
+  // The IDs in the order the index of kieli3 holds them.
+  std::vector<std::string> IndexOrder() {
+    Raw raw(path_);
+    std::vector<std::string> ids;
+    for (const auto& row :
+         raw.Query("SELECT ID FROM omat INDEXED BY omat_Kieli3 ORDER BY kieli3 COLLATE pg_plain_1252"))
+      ids.push_back(row[0]);
+    return ids;
+  }
+  std::string Version() { return Raw(path_).Query("PRAGMA user_version")[0][0]; }
+
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(OldHomonymOrder, OpeningForWritingSortsTheIndexesAgainAndMarksTheFile) {
+  ASSERT_EQ(IndexOrder(), (std::vector<std::string>{"3", "2", "1"}));
+  int error = 0;
+  {
+    auto ro = data::Database::Open(path_, data::OpenMode::ExclusiveReadOnly, error);
+    ASSERT_TRUE(ro) << error;
+  }
+  EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"3", "2", "1"}));  // read as it is
+  EXPECT_EQ(Version(), "3");
+  {
+    auto db = data::Database::Open(path_, data::OpenMode::SharedReadWrite, error);
+    ASSERT_TRUE(db) << error;
+  }
+  EXPECT_EQ(IndexOrder(), (std::vector<std::string>{"3", "1", "2"}));
+  // The edition stays what it was (the launcher compares it); the mark says
+  // the indexes are in today's order, so the next opening writes nothing.
+  EXPECT_EQ(Version(), "3");
+  EXPECT_EQ(Raw(path_).Query("PRAGMA application_id")[0][0], std::to_string(data::kHomonymOrderMark));
+  Raw raw(path_);
+  EXPECT_EQ(raw.Query("PRAGMA integrity_check")[0][0], "ok");
+  EXPECT_EQ(raw.Query("SELECT count(*) FROM omat")[0][0], "3");
 }
 
 TEST(WordCollation, AConnectionWithoutThemReadsEverythingAndCannotCorruptAnIndex) {

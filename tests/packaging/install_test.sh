@@ -171,10 +171,14 @@ kept=$(sqlite3 -readonly "$user/SELITYs.MDB" "SELECT count(*) FROM selitys WHERE
 
 # Without the builder's sources the older copy stays as it is.
 sqlite3 "$user/PRO.MDB" 'PRAGMA user_version = 2'
-before=$(cksum <"$user/PRO.MDB")
+# The program may sort its word indexes again (an older word order); the rows
+# and the edition stay.
+rows() { sqlite3 -readonly "$user/PRO.MDB" 'SELECT * FROM kaikki UNION ALL SELECT * FROM omat' | cksum; }
+before=$(rows)
 mv "$share/sources" "$tmp/sources.away"
 start_and_close
 grep -q "builder's sources are not" "$log" || { cat "$log"; fail "start 4 does not say it cannot update"; }
-[ "$(cksum <"$user/PRO.MDB")" = "$before" ] || fail "start 4 changed the user's PRO.MDB"
+[ "$(rows)" = "$before" ] || fail "start 4 changed the user's PRO.MDB"
+[ "$(edition)" = 2 ] || fail "start 4 changed the edition to $(edition)"
 own_words | grep -q omaord || fail "start 4 lost the own word"
 echo "PASS: $run starts of the installed launcher"

@@ -165,7 +165,7 @@ inline void MakeDictionary(const std::string& path, const std::vector<Entry>& ka
   const bool old = format == Format::OldNoCase;
   Exec(db.get(), old ? OldWordTableSql("kaikki") : data::WordTableSql("kaikki"));
   Exec(db.get(), old ? OldWordTableSql("omat") : data::WordTableSql("omat"));
-  if (!old) Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatWordCollation));
+  if (!old) Exec(db.get(), "PRAGMA user_version=" + std::to_string(data::kFormatHomonymOrder));
   detail::InsertWords(db.get(), "kaikki", kaikki, true);
   detail::InsertWords(db.get(), "omat", omat, false);
   Exec(db.get(), "COMMIT");

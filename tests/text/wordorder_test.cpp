@@ -1,5 +1,5 @@
 // The program's word order: case folded by the code page's pairs, headword
-// first, then the whole text.
+// first, then the homonym digit, then the whole text.
 #include "text/wordorder.h"
 
 #include "text/codepage.h"
@@ -36,6 +36,12 @@ TEST(WordOrder, PairsInBothCodePages) {
       {"kuusi 2", "kuusi-", CodePage::Western1252, -1},  // homonyms before longer headwords
       {"kuusi-", "kuusikko", CodePage::Western1252, -1},
       {"kuusi", "kuusi 1", CodePage::Western1252, -1},
+      // The digit decides before the marks: the row numbered 1 is the first.
+      {"komma 1", "komma -t 2", CodePage::Western1252, -1},
+      {"Zeit f 1", "Zeit 2", CodePage::Western1252, -1},
+      {"hus -et 2", "hus 3", CodePage::Western1252, -1},
+      {"talo 2 %", "talo 1", CodePage::Western1252, 1},
+      {"Apfel m 1", "Apfel m 1", CodePage::Western1252, 0},
       {"Haus n", "Haus mit Garten", CodePage::Western1252, -1},  // headword tier
       {"Haus mit Garten", "hausen", CodePage::Western1252, -1},
       {We("Öl n"), We("öl"), CodePage::Western1252, 1},

@@ -714,6 +714,9 @@ class Aligner {
             match = &rows_[ri];
             break;
           }
+      // An emoji's name of several words describes the picture ("käsi
+      // kämmen alaspäin"); it is no word, and makes no row of its own.
+      if (match == nullptr && c.kind == "emoji" && c.name[kFi].find(' ') != std::string::npos) continue;
       if (match == nullptr) {
         Row r;
         r.pos = c.kind == "emoji" ? "" : c.kind == "number" ? "numeral" : c.kind == "territory" ? "pn" : "n";

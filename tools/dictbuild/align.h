@@ -36,6 +36,7 @@ struct Row {
   std::array<std::vector<std::string>, kLangs> more;  // further translations of the sense
   std::string pos;                                    // "n", "v", "adj", ... or empty
   std::string definition;                             // Finnish definition of the sense
+  std::array<float, kLangs> weight{};                 // how common the sense is, by column (senses.h)
 };
 
 // A deque: the rows grow in place, without the copies and the spare half of a

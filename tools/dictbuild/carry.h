@@ -17,6 +17,8 @@
 // and every other one is kept as the user's.
 #pragma once
 
+#include "data/schema.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,8 +29,10 @@
 namespace dictbuild {
 
 inline constexpr std::int64_t kOwnIdBase = 1000000;
-// PRAGMA user_version of the files this builder writes.
-inline constexpr int kFormatSecondEdition = 3;
+// PRAGMA user_version of the files this builder writes: the third edition,
+// whose word indexes have the homonym order (3 was the second edition).
+inline constexpr int kFormatThirdEdition = 4;
+static_assert(kFormatThirdEdition >= data::kFormatHomonymOrder);
 inline constexpr const char* kUnplacedFile = "unplaced-explanations.csv";
 
 struct OwnWord {

@@ -129,14 +129,22 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
                                    const GenderMap& swedish_ipa) {
   std::vector<FieldTexts> out(rows.size());
   for (std::size_t lang = 0; lang < kLangs; ++lang) {
-    // Rows per word as the lookup sees it: lower case in the column's code page.
-    std::unordered_map<std::string, int> count, seen;
-    std::vector<std::string> keys(rows.size());
+    // Rows per word as the lookup sees it: lower case in the column's code
+    // page. A word's rows are numbered by their weight in the column, the
+    // heaviest 1, then in row order.
+    std::unordered_map<std::string, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::string& w = rows[i].word[lang];
-      if (w.empty()) continue;
-      keys[i] = text::ToLower(text::Utf8ToCodes(w, PageOf(lang)));
-      ++count[keys[i]];
+      if (!w.empty()) groups[text::ToLower(text::Utf8ToCodes(w, PageOf(lang)))].push_back(i);
+    }
+    std::vector<int> digit(rows.size());
+    for (auto& [key, members] : groups) {
+      if (members.size() < 2) continue;
+      std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+        return rows[a].weight[lang] > rows[b].weight[lang];
+      });
+      for (std::size_t k = 0; k < members.size(); ++k)
+        digit[members[k]] = static_cast<int>(std::min<std::size_t>(k + 1, 4));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& r = rows[i];
@@ -154,7 +162,7 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
           field += SwedishDefiniteEnding(w, g->second, ipa == swedish_ipa.end() ? "" : ipa->second);
         }
       }
-      if (count[keys[i]] > 1) field += " " + std::to_string(std::min(++seen[keys[i]], 4));
+      if (digit[i] > 0) field += " " + std::to_string(digit[i]);
       out[i][lang] = std::move(field);
     }
   }

@@ -14,8 +14,10 @@
 
 #include "align.h"
 #include "carry.h"
+#include "check.h"
 #include "conventions.h"
 #include "dictd.h"
+#include "senses.h"
 #include "wordnet.h"
 #include "writer.h"
 
@@ -34,6 +36,7 @@ void Usage() {
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
       "       polyglotta-dictbuild --coverage DIR LANG FILE   (FILE: one word a line)\n"
+      "       polyglotta-dictbuild --check DIR   (the rules of the senses over every entry)\n"
       "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
       "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
@@ -110,7 +113,9 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       return 1;
     }
   }
-  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) || !ReadCldr(cldr_dir, s.cldr, error)) {
+  SenseEvidence evidence;
+  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) || !ReadCldr(cldr_dir, s.cldr, error) ||
+      !ReadSenseEvidence(cldr_dir, evidence, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
@@ -123,6 +128,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
     const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
     Rows rows = AlignSources(std::move(s));
+    LayOutSenses(rows, evidence);
     // Explanations first; then the rows keep only what the fields need.
     explanations.reserve(rows.size());
     for (Row& r : rows) {
@@ -193,6 +199,25 @@ int main(int argc, char** argv) {
     PrintFigures(f);
     return 0;
   }
+  if (!args.empty() && args[0] == "--check" && args.size() == 2) {
+    CheckFigures c;
+    if (!CheckDictionary(args[1], c, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("entries: %ld\n", c.entries);
+    std::printf("rows sharing headword and digit in a column: %ld\n", c.shared_digit);
+    std::printf("headwords in more than four rows of a column: %ld\n", c.over_four);
+    std::printf("headwords not numbered 1 to n: %ld\n", c.digit_gaps);
+    std::printf("homonym rows that translate alike: %ld\n", c.alike);
+    std::printf("rows with fewer than two languages: %ld\n", c.one_language);
+    std::printf("fields of six or more words: %ld\n", c.long_fields);
+    for (const std::string& e : c.examples) std::printf("  %s\n", e.c_str());
+    for (const std::string& t : c.long_texts) std::printf("  long: %s\n", t.c_str());
+    const bool ok = c.shared_digit == 0 && c.over_four == 0 && c.digit_gaps == 0 && c.alike == 0 &&
+                    c.one_language == 0 && c.long_fields <= 100;
+    return ok ? 0 : 3;
+  }
   if (!args.empty() && args[0] == "--show" && args.size() >= 4) {
     std::size_t lang = kLangs;
     for (std::size_t l = 0; l < kLangs; ++l)
@@ -234,6 +259,11 @@ int main(int argc, char** argv) {
     std::printf("\nmissed:");
     for (const std::string& w : c.missed) std::printf(" %s", w.c_str());
     std::printf("\n");
+    if (lang == kFi) {
+      std::printf("found without Russian:");
+      for (const std::string& w : c.without_ru) std::printf(" %s", w.c_str());
+      std::printf("\n");
+    }
     return 0;
   }
   if (!args.empty() && args[0] == "--sample" && (args.size() == 3 || args.size() == 4)) {

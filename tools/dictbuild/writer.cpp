@@ -89,7 +89,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
       !Exec(db.get(), "CREATE TABLE lisenssi (lahde TEXT NOT NULL, teksti TEXT NOT NULL)", error) ||
       !Exec(db.get(), "CREATE TABLE kirjoitetut (numero INTEGER PRIMARY KEY, tiiviste INTEGER NOT NULL)",
             error) ||
-      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatSecondEdition), error))
+      !Exec(db.get(), "PRAGMA user_version=" + std::to_string(kFormatThirdEdition), error))
     return false;
   Stmt ins;
   if (!Prepare(
@@ -350,8 +350,23 @@ bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<st
     else
       c.missed.push_back(w);
     if (bits & 2) ++c.with_et;
-    if (bits & 4) ++c.with_ru;
+    if (bits & 4)
+      ++c.with_ru;
+    else if (bits & 1)
+      c.without_ru.push_back(w);
   }
+  return true;
+}
+
+bool ReadAllRows(const std::string& dir, std::vector<FieldTexts>& out, std::string& error) {
+  out.clear();
+  Db db;
+  if (!Open((fs::path(dir) / data::kDictionaryFile).string(), SQLITE_OPEN_READONLY, db, error)) return false;
+  Stmt rows;
+  if (!Prepare(db.get(), "SELECT kieli1, kieli2, kieli3, kieli4, kieli5, kieli6 FROM kaikki ORDER BY ID",
+               rows, error))
+    return false;
+  while (sqlite3_step(rows.get()) == SQLITE_ROW) out.push_back(DecodedFields(rows.get(), 0));
   return true;
 }
 

@@ -19,7 +19,7 @@ std::vector<LicenceNote> SourceLicences();
 
 // Writes PRO.MDB (kaikki in stored form, omat with the carried own words, the
 // licence table lisenssi, the record kirjoitetut of the explanations written,
-// user_version kFormatSecondEdition) and SELITYs.MDB (selitys: the built
+// user_version kFormatThirdEdition) and SELITYs.MDB (selitys: the built
 // explanations, the carried ones in their place) into dir. Both are written to
 // temporary files in dir first and renamed over the old ones only when both are
 // complete. explanations[i] belongs to rows[i], whose ID is i + 1.
@@ -50,10 +50,13 @@ bool FindRows(const std::string& dir, std::size_t lang, const std::string& word,
 // row with Russian. missed gets the words that are not.
 struct Coverage {
   long words = 0, found = 0, with_et = 0, with_ru = 0;
-  std::vector<std::string> missed;
+  std::vector<std::string> missed, without_ru;  // without_ru: found, with no row that has Russian
 };
 bool ReadCoverage(const std::string& dir, std::size_t lang, const std::vector<std::string>& words,
                   Coverage& c, std::string& error);
+
+// Every decoded row of kaikki, in ID order.
+bool ReadAllRows(const std::string& dir, std::vector<FieldTexts>& out, std::string& error);
 
 // Decoded rows by ID (1-based); for random samples.
 bool RowsById(const std::string& dir, const std::vector<long>& ids, std::vector<FieldTexts>& out,

@@ -125,9 +125,10 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(rows.at("talo 1"), (V{"talo 1", "house", "hus -et 1", "Haus n 1", "maja", "дом 1"}));
   // The further English translation "home" is findable in a row of its own, of the same sense.
   EXPECT_EQ(rows.at("talo 2"), (V{"talo 2", "home", "hus -et 2", "Haus n 2", "-", "дом 2"}));
-  EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "spruce", "gran", "-", "-", "-"}));
-  // The CLDR number word matched the numeral row, not the spruce.
-  EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "six", "sex", "sechs", "kuus", "шесть"}));
+  // The CLDR number word matched the numeral row, not the spruce; the
+  // frequency lists make the number the first sense, before the source's order.
+  EXPECT_EQ(rows.at("kuusi 1"), (V{"kuusi 1", "six", "sex", "sechs", "kuus", "шесть"}));
+  EXPECT_EQ(rows.at("kuusi 2"), (V{"kuusi 2", "spruce", "gran", "-", "-", "-"}));
   // German alone, through words of two senses, gives no Russian; Polish agrees
   // with German on the hand.
   EXPECT_EQ(rows.at("käsi 1"), (V{"käsi 1", "hand", "hand", "Hand f 1", "-", "рука"}));
@@ -178,6 +179,14 @@ TEST_F(BuilderTool, BuildsTheSixLanguageRowsInStoredForm) {
   EXPECT_EQ(One(expl, "SELECT count(*) FROM sqlite_master WHERE name = 'numerohaku'"), "1");
 }
 
+TEST_F(BuilderTool, ItsDictionaryPassesTheCheckOverEveryEntry) {
+  ASSERT_EQ(RunTool(Args()).status, 0);
+  const Result check = RunTool("--check '" + (root_ / "out").string() + "'");
+  EXPECT_EQ(check.status, 0) << check.output;
+  EXPECT_NE(check.output.find("homonym rows that translate alike: 0"), std::string::npos) << check.output;
+  EXPECT_NE(RunTool("--check '" + (root_ / "missing").string() + "'").status, 0);
+}
+
 TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   ASSERT_EQ(RunTool(Args()).status, 0);
   fs::remove(root_ / "dictd" / "freedict-fin-deu.index");
@@ -185,7 +194,8 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
   const Result again = RunTool(Args());
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(Rows().at("talo 1")[3], "Haus n 1");  // now from the reverse file, confirmed by Swedish
-  EXPECT_EQ(Rows().count("kuusi 2") ? Rows().at("kuusi 2")[3] : "", "sechs 1");
+  // The reverse file's number row and the CLDR one are one sense, merged.
+  EXPECT_EQ(Rows().count("kuusi 1") ? Rows().at("kuusi 1")[3] : "", "sechs");
   for (const auto& e : fs::directory_iterator(root_ / "out"))
     EXPECT_EQ(e.path().extension(), ".MDB") << e.path();
 }
@@ -193,7 +203,7 @@ TEST_F(BuilderTool, ARerunReplacesTheFilesAndLeavesNoTemporaryOnes) {
 TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
   ASSERT_EQ(RunTool(Args()).status, 0);
   const fs::path pro = root_ / "out" / "PRO.MDB", expl = root_ / "out" / "SELITYs.MDB";
-  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "4");
   const std::string talo = IdOf("talo 1"), olla = IdOf("olla"), tytto = IdOf("tyttö");
   const std::string tytto_text = One(expl, "SELECT selitys FROM selitys WHERE numero = " + tytto);
   // The user's own words: one numbered among the entries (as 3), one above
@@ -251,7 +261,7 @@ TEST_F(BuilderTool, ARebuildKeepsOwnWordsAndChangedExplanations) {
       << old.output;
   EXPECT_EQ(One(expl, "SELECT selitys FROM selitys WHERE numero = " + IdOf("talo 1")), "oma: talo on koti");
   EXPECT_EQ(One(pro, "SELECT count(*) FROM omat"), "2");
-  EXPECT_EQ(One(pro, "PRAGMA user_version"), "3");
+  EXPECT_EQ(One(pro, "PRAGMA user_version"), "4");
   EXPECT_TRUE(fs::exists(root_ / "out" / "unplaced-explanations.csv"));  // the earlier CSV is not overwritten
 }
 

@@ -1,0 +1,167 @@
+#include "senses.h"
+
+#include "text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include "check.h"
+#include "conventions.h"
+
+namespace dictbuild {
+namespace {
+
+Row R(std::array<const char*, kLangs> words, std::vector<std::string> more_en = {}) {
+  Row r;
+  for (std::size_t l = 0; l < kLangs; ++l) r.word[l] = words[l];
+  r.more[kEn] = std::move(more_en);
+  return r;
+}
+
+// Frequency lists by language, most frequent first, folded as the reader folds them.
+SenseEvidence Evidence(const std::vector<std::pair<std::size_t, std::vector<std::string>>>& lists) {
+  SenseEvidence ev;
+  for (const auto& [lang, words] : lists) {
+    const auto page = text::PageOfLanguage(static_cast<int>(lang) + 1);
+    for (std::size_t k = 0; k < words.size(); ++k)
+      ev.rank[lang].emplace(text::ToLower(text::Utf8ToCodes(words[k], page), page), static_cast<int>(k));
+  }
+  return ev;
+}
+
+std::vector<std::string> Column(const Rows& rows, std::size_t lang) {
+  std::vector<std::string> out;
+  for (const Row& r : rows) out.push_back(r.word[lang]);
+  return out;
+}
+
+TEST(Senses, RowsTranslatingAlikeAreMergedRowsMerelySharingAWordAreNot) {
+  Rows rows = {R({"vankila", "prison", "fängelse", "Gefängnis", "", ""}),
+               R({"vankila", "prison", "", "Gefängnis", "", "тюрьма"}),
+               R({"vankila", "", "fängelse", "", "vangla", ""}),
+               R({"kuusi", "six", "", "", "", ""}),
+               R({"kuusi", "", "gran", "", "", ""}),  // nothing in common beyond the headword
+               R({"kuusi", "spruce", "gran", "", "", ""})};
+  LayOutSenses(rows, {});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].word, (std::array<std::string, kLangs>{"vankila", "prison", "fängelse", "Gefängnis",
+                                                           "vangla", "тюрьма"}));
+  EXPECT_EQ(rows[1].word[kEn], "six");
+  EXPECT_EQ(rows[2].word[kEn], "spruce");
+  EXPECT_EQ(rows[2].word[kSv], "gran");
+}
+
+TEST(Senses, AtMostFourRowsPerWordTheCommonestKeepItTheOthersTakeTheirNextWord) {
+  // "olla" in six rows: the four whose other words are commonest keep it; of
+  // the other two, one has a next Finnish word of its sense, one has none and
+  // keeps its other columns.
+  Rows rows;
+  const char* english[] = {"be", "exist", "have", "lie", "stay", "remain"};
+  for (const char* en : english) rows.push_back(R({"olla", en, "x", "", "", ""}));
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].word[kSv] = std::string("sv") + char('a' + i);
+  rows[5].more[kFi] = {"pysyä"};
+  const SenseEvidence ev = Evidence({{kEn, {"have", "be", "stay", "exist", "lie"}}});
+  LayOutSenses(rows, ev);
+  ASSERT_EQ(rows.size(), 6u);
+  // The two commonest keep the word whatever, then the heavier of the others.
+  EXPECT_EQ(Column(rows, kFi), (std::vector<std::string>{"olla", "olla", "olla", "", "olla", "pysyä"}));
+  EXPECT_EQ(rows[3].word[kEn], "lie");
+  // Digits by weight: "have" is the commonest sense.
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[2][kFi], "olla 1");
+  EXPECT_EQ(fields[0][kFi], "olla 2");
+  EXPECT_EQ(fields[4][kFi], "olla 3");
+  EXPECT_EQ(fields[1][kFi], "olla 4");
+  EXPECT_EQ(fields[3][kFi], "-");
+  EXPECT_EQ(fields[5][kFi], "pysyä");
+}
+
+TEST(Senses, TheCommonestSenseIsNumberedFirstWhateverTheSourceOrder) {
+  Rows rows = {R({"kalaparvi", "school", "stim", "Schwarm", "", ""}),
+               R({"koulu", "school", "skola", "Schule", "kool", "школа"})};
+  const SenseEvidence ev =
+      Evidence({{kFi, {"koulu"}}, {kSv, {"skola"}}, {kDe, {"Schule"}}, {kEt, {"kool"}}, {kRu, {"школа"}}});
+  LayOutSenses(rows, ev);
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[1][kEn], "school 1");
+  EXPECT_EQ(fields[0][kEn], "school 2");
+}
+
+TEST(Senses, FieldsThatAreNoTranslationsGo) {
+  struct Case {
+    Row in;
+    std::size_t lang;
+    const char* word;               // the field afterwards
+    std::vector<std::string> more;  // its further translations afterwards
+  };
+  Rows known = {R({"kuorma-auto", "lorry", "", "", "", ""}), R({"pakettiauto", "van", "", "", "", ""}),
+                R({"palo", "fire", "", "", "", ""}), R({"moottori", "engine", "", "", "", ""}),
+                R({"päivä", "day", "dag", "", "", ""})};
+  const Case cases[] = {
+      // A run-together list: its first word, the others as further translations.
+      {R({"auto", "lorry van fire engine", "bil", "", "", ""}), kEn, "lorry", {"van", "fire", "engine"}},
+      // A phrase with little words stays.
+      {R({"palokunta", "fire in the engine", "", "", "", ""}), kEn, "fire in the engine", {}},
+      // A definition beside one-word translations; its next short word replaces it.
+      {R({"arvio", "assessment on the basis of income", "bedömning", "", "", ""}, {"estimate"}),
+       kEn,
+       "estimate",
+       {}},
+      // A Finnish name takes no common word.
+      {R({"Nizza", "Nice", "Nice", "nett", "", ""}), kDe, "", {}},
+      // A hyponym: a compound of another row's word.
+      {R({"päivä", "Anzac Day", "", "", "", "День АНЗАК"}), kEn, "", {}},
+      // Link markup of the source.
+      {R({"[[vasta-alkaja]]n onni", "beginner's luck", "", "", "", ""}), kFi, "vasta-alkajan onni", {}},
+      {R({"[[-lla|x]] on", "have", "", "", "", ""}), kFi, "x on", {}},
+  };
+  for (const Case& c : cases) {
+    Rows rows = known;
+    rows.push_back(c.in);
+    LayOutSenses(rows, {});
+    ASSERT_EQ(rows.size(), known.size() + 1) << c.in.word[kEn];
+    EXPECT_EQ(rows.back().word[c.lang], c.word) << c.in.word[kEn];
+    EXPECT_EQ(rows.back().more[c.lang], c.more) << c.in.word[kEn];
+  }
+}
+
+TEST(Senses, RowsLeftWithOneLanguageGo) {
+  Rows rows = {R({"Irish coffee", "", "", "", "", ""}), R({"", "", "", "hin", "", "-"}),
+               R({"talo", "house", "", "", "", ""})};
+  LayOutSenses(rows, {});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].word[kFi], "talo");
+}
+
+TEST(Check, CountsEachFaultOverEveryEntry) {
+  const std::vector<FieldTexts> rows = {
+      {"kuusi 1", "six", "sex", "-", "-", "-"},
+      {"kuusi 2", "spruce", "gran", "-", "-", "-"},
+      {"kuusi 2", "spruce", "-", "-", "-", "-"},  // shares the digit, and translates as the row above
+      {"talo 1", "house", "-", "-", "-", "-"},
+      {"talo 3", "home", "-", "-", "-", "-"},  // a gap
+      {"a 1", "b", "-", "-", "-", "-"},
+      {"a 2", "c", "-", "-", "-", "-"},
+      {"a 3", "d", "-", "-", "-", "-"},
+      {"a 4", "e", "-", "-", "-", "-"},
+      {"a 4", "f", "-", "-", "-", "-"},  // a fifth row, and a shared digit
+      {"lonely", "-", "-", "-", "-", "-"},
+      {"sanonta", "the devil can cite scripture for his purpose", "-", "-", "-", "-"},
+  };
+  const CheckFigures f = CheckRows(rows);
+  EXPECT_EQ(f.entries, 12);
+  // kuusi 2 twice, a 4 twice, and English "spruce" twice without a digit.
+  EXPECT_EQ(f.shared_digit, 6);
+  EXPECT_EQ(f.over_four, 1);
+  EXPECT_EQ(f.digit_gaps, 4);  // talo (1 3), a (1 2 3 4 4), kuusi (1 2 2), spruce
+  EXPECT_EQ(f.alike, 2);
+  EXPECT_EQ(f.one_language, 1);
+  EXPECT_EQ(f.long_fields, 1);
+  EXPECT_EQ(CheckRows({{"talo", "house", "-", "-", "-", "-"},
+                       {"kuusi 1", "six", "-", "-", "-", "-"},
+                       {"kuusi 2", "spruce", "-", "-", "-", "-"}})
+                .digit_gaps,
+            0);
+}
+
+}  // namespace
+}  // namespace dictbuild
