@@ -1,9 +1,10 @@
 #include "owncsv/owncsv.h"
 
-#include "data/atomic_file.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "platform/file_writer.h"
 #include "text/codepage.h"
+#include "text/csv.h"
 
 #include <algorithm>
 #include <array>
@@ -202,21 +203,6 @@ bool IsWholeNumber(std::string_view v) {
   return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void AppendField(std::string& out, const Field& f) {
-  if (!f) return;
-  const bool quote = f->empty() || f->find_first_of(",\"\r\n") != std::string::npos;
-  if (!quote) {
-    out += *f;
-    return;
-  }
-  out += '"';
-  for (char c : *f) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 std::string Header() {
   std::string out;
   for (std::size_t k = 0; k < kFieldCount; ++k) {
@@ -324,7 +310,7 @@ OwnResult ExportOwnWords(const std::string& dbPath, const std::string& csvPath) 
   if (auto failed = OpenOmat(dbPath, data::OpenMode::ExclusiveReadOnly, opened)) return *failed;
   data::Table& omat = *opened.omat;
 
-  std::optional<data::AtomicFile> file;
+  std::optional<platform::FileWriter> file;
   if (csvPath != "-") {
     file.emplace(csvPath);
     if (!file->ok()) return FileFailure("cannot write", csvPath, file->error());
@@ -353,7 +339,9 @@ OwnResult ExportOwnWords(const std::string& dbPath, const std::string& csvPath) 
     for (std::size_t n = 1; n <= data::kLanguageCount; ++n) {
       line += ',';
       const std::string name = ColumnName(n);
-      if (!omat.IsNull(name)) AppendField(line, text::CodesToUtf8(omat.Field(name), PageOf(n)));
+      if (!omat.IsNull(name))
+        text::AppendCsvField(line, text::CodesToUtf8(omat.Field(name), PageOf(n)),
+                             text::CsvQuoting::WhenNeeded);
     }
     line += "\r\n";
     write(line);
