@@ -79,7 +79,7 @@ void ApplySettingsValues(State& state, const settings::Settings& v) {
   state.BaseForms = v.BaseForms;
 }
 
-settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
+settings::Settings SettingsValues(const State& state) {
   settings::Settings v;
   v.CyrFontName = state.CyrFontName;
   v.Language1 = state.PanelLang[1];
@@ -89,7 +89,7 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
   v.ListLength = state.ListLength;
   v.qtSource = state.qtSource;
   v.qtDest = state.qtDest;
-  v.OnTop = alwaysOnTop ? -1 : 0;
+  v.OnTop = state.OnTop == settings::kOnTop ? settings::kOnTop : 0;
   v.BaseForms = state.BaseForms;
   return v;
 }
@@ -117,11 +117,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   state.qtDest = designed.qtDest;
   state.OnTop = designed.OnTop;
   state.BaseForms = designed.BaseForms;
-  if (state.OnTop == -1) {
-    platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0,
-                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
-    form.MenuItem("always")->setChecked(true);
-  }
+  if (state.OnTop == settings::kOnTop) form.SetAlwaysOnTop(true);
   for (int i = 1; i <= kPanelCount; ++i) {
     const std::int16_t n = designed.PanelLang[i];
     if (n != i) {
@@ -132,7 +128,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   // Russian panels in the Cyrillic face, with the message once per panel
   // when it is not installed.
   for (int i = 1; i <= kPanelCount; ++i)
-    if (state.PanelLang[i] == 6) form.ApplyCyrillicFont(i);
+    if (state.PanelLang[i] == text::kRussian) form.ApplyCyrillicFont(i);
   // The Glance pair, selected as a click would, and the pop-up's fonts.
   windows.quickForm().SelectSource(state.qtSource - 1);
   windows.quickForm().SelectDest(state.qtDest - 1);
@@ -184,13 +180,13 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   return StartResult::Running;
 }
 
-void WriteProgramSettings(const State& state, const forms::Form1& form) {
-  settings::WriteSettings(SettingsValues(state, form.MenuItem("always")->isChecked()));
+void WriteProgramSettings(const State& state) {
+  settings::WriteSettings(SettingsValues(state));
 }
 
 void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end) {
   form.SetFrameCloseHandler([&state, &form, end] {
-    WriteProgramSettings(state, form);
+    WriteProgramSettings(state);
     end(0);
   });
   form.SetExitHandler([end] { end(0); });

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/sql.h"
 #include "platform/file_writer.h"
 #include "text/codepage.h"
 #include "text/csv.h"
@@ -33,15 +34,6 @@ std::string ColumnName(std::size_t k) {
 
 text::CodePage PageOf(std::size_t language) {
   return text::PageOfLanguage(static_cast<int>(language));
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // A field of a record: nullopt when it was empty and unquoted.
@@ -280,7 +272,7 @@ File OpenInput(const std::string& path, int& error) {
 bool HeaderOk(const Record& rec) {
   bool ok = rec.problem.empty() && rec.fields.size() == kFieldCount;
   for (std::size_t k = 0; ok && k < kFieldCount; ++k)
-    ok = rec.fields[k] && EqualNoCase(*rec.fields[k], ColumnName(k));
+    ok = rec.fields[k] && data::EqualNoCase(*rec.fields[k], ColumnName(k));
   return ok;
 }
 

@@ -249,12 +249,7 @@ void Form1::createMenu() {
   connect(lang, &QAction::triggered, this, [this] { onLangClick(); });
   connect(MenuItem("cyrfont"), &QAction::triggered, this, [this] { onCyrfontClick(); });
   connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
-  connect(always, &QAction::triggered, this, [this, always](bool checked) {
-    // The check mark follows the window's stacking, which SetWindowPos changes.
-    platform::SetWindowPos(this, checked ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
-                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
-    always->setChecked(checked);
-  });
+  connect(always, &QAction::triggered, this, [this](bool checked) { SetAlwaysOnTop(checked); });
   // The switch decides the tick itself: the action's own toggle is undone first.
   connect(activate, &QAction::triggered, this, [this, activate](bool checked) {
     activate->setChecked(!checked);
@@ -722,9 +717,21 @@ void Form1::TellReadError(int code, const char* what) {
                         text::ui::kTitle, platform::MessageIcon::None);
 }
 
+void Form1::SetAlwaysOnTop(bool on) {
+  state_.OnTop = on ? settings::kOnTop : 0;
+  // The check mark follows the window's stacking, which SetWindowPos changes.
+  platform::SetWindowPos(this, on ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+                         platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+  MenuItem("always")->setChecked(on);
+}
+
+bool Form1::AlwaysOnTop() const {
+  return state_.OnTop == settings::kOnTop;
+}
+
 void Form1::MakeNormalWhileDialogOpen() {
   // The tick stays; the dialog puts the window on top again when it goes.
-  if (MenuItem("always")->isChecked())
+  if (AlwaysOnTop())
     platform::SetWindowPos(this, platform::HWND_NOTOPMOST, 0, 0, 0, 0,
                            platform::SWP_NOMOVE | platform::SWP_NOSIZE);
 }
@@ -762,13 +769,15 @@ void Form1::onCyrfontClick() {
 }
 
 void Form1::DropFlag(int i, int language, const QPixmap& picture) {
-  if (i < 1 || i > program::kPanelCount || language < 1 || language > 6) return;
+  if (i < 1 || i > program::kPanelCount || language < settings::kMinLanguage ||
+      language > settings::kMaxLanguage)
+    return;
   flag_[i]->setPixmap(picture.isNull() ? FlagPicture(language) : picture);
   flag_[i]->setFrameShape(QFrame::NoFrame);
   state_.PanelLang[i] = static_cast<std::int16_t>(language);
   // The fonts first: a list's height follows its font. A face that cannot be
   // set skips only the font; sizes, focus and the lookup follow.
-  if (language == 6) {
+  if (language == text::kRussian) {
     if (!ApplyCyrillicFont(i, FontFailureMessage::FlagDrop)) ApplyCurrentLayout();
   } else {
     ApplyWesternFont(i);

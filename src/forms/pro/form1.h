@@ -124,6 +124,10 @@ class Form1 : public QMainWindow {
   // file beside the database (data/explanation_edit.h).
   bool SaveBeforeLeaving();
   bool ExplanationChanged() const { return explanation_.changed(); }
+  // Always on top: kept in the state's OnTop (settings::kOnTop while on),
+  // which the window's stacking and the tick of "always" follow.
+  void SetAlwaysOnTop(bool on);
+  bool AlwaysOnTop() const;
   // Whether the explanation box takes part (the explanation database opened).
   void SetExplanationsAvailable(bool available);
 
