@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
 #include "data/dictionary.h"
-#include "data/explanations.h"
-#include "data/recovery.h"
+#include "data/explanation_edit.h"
 #include "data/schema.h"
+#include "platform/files.h"
 #include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
@@ -17,7 +17,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <filesystem>
 
 namespace app {
 
@@ -38,35 +37,31 @@ void TellDictionaryFailure(const data::Dictionaries& d, platform::Messages& mess
     messages.ShowMessage(text::ui::kShareMissing, text::ui::kShareCaption);
     return;
   }
-  std::error_code ec;
-  const std::string dir = std::filesystem::current_path(ec).string();
-  messages.ShowMessage(std::string(text::ui::kOpenFailed) + " " + (ec ? std::string() : dir) + "/" +
-                           data::kDictionaryFile + ". (" + std::to_string(d.lastError) + ")\n" +
-                           text::ui::kContactSupport,
+  messages.ShowMessage(std::string(text::ui::kOpenFailed) + " " +
+                           platform::WorkingFolderPath(data::kDictionaryFile) + ". (" +
+                           std::to_string(d.lastError) + ")\n" + text::ui::kContactSupport,
                        text::ui::kErrorCaption);
 }
 
 // Explanations left in the recovery file when the program was last left:
 // offered back into SELITYs.MDB, or, without it, where they are.
 void OfferRecoveredExplanations(State& state, platform::Messages& messages) {
-  const std::string path = data::RecoveryPath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  const auto records = data::ReadRecovery(path);
-  if (!state.dbs.selitys || !records) {
-    messages.ShowMessage(text::ui::kRecoveryWhere + path + ".", text::ui::kTitle);
-    return;
+  using Kind = data::RecoveredExplanations::Kind;
+  const data::RecoveredExplanations found = data::FindRecoveredExplanations(state.dbs.selitys != nullptr);
+  switch (found.kind) {
+    case Kind::None:
+      return;
+    case Kind::Stranded:
+      messages.ShowMessage(text::ui::kRecoveryWhere + found.path + ".", text::ui::kTitle);
+      return;
+    case Kind::Offered:
+      if (!messages.AskYesNo(text::ui::kRecoveryOffer + found.path + text::ui::kRecoveryOfferEnd,
+                             text::ui::kTitle))
+        return;
+      if (!data::RestoreRecoveredExplanations(*state.dbs.selitys, found))
+        messages.ShowMessage(text::ui::kRecoveryKept + found.path + ".", text::ui::kTitle);
+      return;
   }
-  if (records->empty()) return;
-  if (!messages.AskYesNo(text::ui::kRecoveryOffer + path + text::ui::kRecoveryOfferEnd, text::ui::kTitle))
-    return;
-  bool all = true;
-  for (const auto& [id, codes] : *records)
-    all = data::WriteExplanation(*state.dbs.selitys, id, codes) == 0 && all;
-  // Once every text is in the database the file has done its work; any
-  // failure keeps it whole.
-  if (all && std::filesystem::remove(path, ec)) return;
-  messages.ShowMessage(text::ui::kRecoveryKept + path + ".", text::ui::kTitle);
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ void ApplySettingsValues(State& state, const settings::Settings& v) {
   state.BaseForms = v.BaseForms;
 }
 
-settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
+settings::Settings SettingsValues(const State& state) {
   settings::Settings v;
   v.CyrFontName = state.CyrFontName;
   v.Language1 = state.PanelLang[1];
@@ -94,7 +89,7 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop) {
   v.ListLength = state.ListLength;
   v.qtSource = state.qtSource;
   v.qtDest = state.qtDest;
-  v.OnTop = alwaysOnTop ? -1 : 0;
+  v.OnTop = state.OnTop == settings::kOnTop ? settings::kOnTop : 0;
   v.BaseForms = state.BaseForms;
   return v;
 }
@@ -122,11 +117,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   state.qtDest = designed.qtDest;
   state.OnTop = designed.OnTop;
   state.BaseForms = designed.BaseForms;
-  if (state.OnTop == -1) {
-    platform::SetWindowPos(&form, platform::HWND_TOPMOST, 0, 0, 0, 0,
-                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
-    form.MenuItem("always")->setChecked(true);
-  }
+  if (state.OnTop == settings::kOnTop) form.SetAlwaysOnTop(true);
   for (int i = 1; i <= kPanelCount; ++i) {
     const std::int16_t n = designed.PanelLang[i];
     if (n != i) {
@@ -137,7 +128,7 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   // Russian panels in the Cyrillic face, with the message once per panel
   // when it is not installed.
   for (int i = 1; i <= kPanelCount; ++i)
-    if (state.PanelLang[i] == 6) form.ApplyCyrillicFont(i);
+    if (state.PanelLang[i] == text::kRussian) form.ApplyCyrillicFont(i);
   // The Glance pair, selected as a click would, and the pop-up's fonts.
   windows.quickForm().SelectSource(state.qtSource - 1);
   windows.quickForm().SelectDest(state.qtDest - 1);
@@ -189,13 +180,13 @@ StartResult RunStartup(State& state, Windows& windows, platform::Messages& messa
   return StartResult::Running;
 }
 
-void WriteProgramSettings(const State& state, const forms::Form1& form) {
-  settings::WriteSettings(SettingsValues(state, form.MenuItem("always")->isChecked()));
+void WriteProgramSettings(const State& state) {
+  settings::WriteSettings(SettingsValues(state));
 }
 
 void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end) {
   form.SetFrameCloseHandler([&state, &form, end] {
-    WriteProgramSettings(state, form);
+    WriteProgramSettings(state);
     end(0);
   });
   form.SetExitHandler([end] { end(0); });

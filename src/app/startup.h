@@ -28,8 +28,9 @@ enum class StartResult {
 // 10..200) becomes its key's default, since it would name an index or a
 // picture that does not exist.
 void ApplySettingsValues(State& state, const settings::Settings& values);
-// The values to write: the state's, with OnTop -1 when the window stays on top.
-settings::Settings SettingsValues(const State& state, bool alwaysOnTop);
+// The values to write: the state's, with OnTop -1 when the window stays on
+// top and 0 otherwise.
+settings::Settings SettingsValues(const State& state);
 
 // The start-up sequence, from the running-copy check to showing the window.
 // instance is tried first; when another process holds it the sequence stops
@@ -38,9 +39,9 @@ settings::Settings SettingsValues(const State& state, bool alwaysOnTop);
 StartResult RunStartup(State& state, Windows& windows, platform::Messages& messages,
                        platform::SingleInstance& instance);
 
-// The shutdown sequence: the settings from the state and the menu's
-// always-on-top mark go to GLOSSA.INI of the current directory.
-void WriteProgramSettings(const State& state, const forms::Form1& form);
+// The shutdown sequence: the settings from the state, always-on-top among
+// them, go to GLOSSA.INI of the current directory.
+void WriteProgramSettings(const State& state);
 
 // Wires the two ways out of a running window: closing it through its frame
 // writes the settings and calls end(0); the Exit command calls end(0) without

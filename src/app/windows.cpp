@@ -93,9 +93,9 @@ forms::Cyr& Windows::cyr() {
 
 forms::Langsel& Windows::langsel() {
   if (!langsel_) {
-    langsel_ = std::make_unique<forms::Langsel>(
-        forms::Langsel::Host{[this] { return form1_->MenuItem("always")->isChecked(); },
-                             [this] { return form1_.get(); }, [this] { FocusMainWindow(); }});
+    langsel_ = std::make_unique<forms::Langsel>(forms::Langsel::Host{[this] { return form1_->AlwaysOnTop(); },
+                                                                     [this] { return form1_.get(); },
+                                                                     [this] { FocusMainWindow(); }});
   }
   return *langsel_;
 }
@@ -104,8 +104,8 @@ forms::CyrFontDlg& Windows::cyrfontdlg() {
   if (!cyrfontdlg_) {
     cyrfontdlg_ = std::make_unique<forms::CyrFontDlg>(
         dialogs_, state_.CyrFontName,
-        forms::CyrFontDlg::Host{[this] { return form1_->MenuItem("always")->isChecked(); },
-                                [this] { return form1_.get(); }, [this] { FocusMainWindow(); },
+        forms::CyrFontDlg::Host{[this] { return form1_->AlwaysOnTop(); }, [this] { return form1_.get(); },
+                                [this] { FocusMainWindow(); },
                                 [this](int panel) { return static_cast<int>(state_.PanelLang[panel]); },
                                 [this](int panel) { form1_->ApplyCyrillicFont(panel); }});
   }

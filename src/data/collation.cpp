@@ -1,6 +1,7 @@
 #include "data/collation.h"
 
 #include "data/schema.h"
+#include "data/sql.h"
 #include "text/wordorder.h"
 #include "text/wordtext.h"
 
@@ -49,33 +50,9 @@ int Compare(void* arg, int n1, const void* s1, int n2, const void* s2) {
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0 && a.size() == b.size();
-}
-
-std::string Quote(std::string_view name) {
-  std::string q = "\"";
-  for (char c : name) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + '"';
-}
-
 std::string Text(sqlite3_stmt* s, int col) {
   const unsigned char* t = sqlite3_column_text(s, col);
   return t ? reinterpret_cast<const char*>(t) : "";
-}
-
-int Exec(sqlite3* db, const std::string& sql) {
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
-// The language (1..6) of a column named kieli1..kieli6, else 0.
-int LanguageOfColumn(std::string_view column) {
-  if (column.size() != 6 || !EqualNoCase(column.substr(0, 5), "kieli")) return 0;
-  const int n = column[5] - '0';
-  return n >= 1 && n <= kLanguageCount ? n : 0;
 }
 
 struct Rebuild {

@@ -9,6 +9,7 @@
 #include "data/database.h"
 
 #include "data/collation.h"
+#include "data/sql.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -41,34 +42,6 @@ constexpr int kMaxBatch = 200;
 constexpr int kFirstGuess = 11;  // before any walk: ListLength 10, and the row after
 constexpr int kMinNextBatch = 16;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// An identifier from the file's own schema, quoted for SQL.
-std::string Quote(std::string_view name) {
-  std::string q = "\"";
-  for (char c : name) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  q += '"';
-  return q;
-}
-
-int ErrorOf(sqlite3* db, int rc) {
-  const int ext = sqlite3_extended_errcode(db);
-  return (ext & 0xff) == (rc & 0xff) ? ext : rc;
-}
-
 struct StmtDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -82,20 +55,6 @@ Stmt Prepare(sqlite3* db, const std::string& sql, unsigned flags = SQLITE_PREPAR
     return nullptr;
   }
   return Stmt(s);
-}
-
-// Runs a statement without rows; returns its result code.
-int Exec(sqlite3* db, const char* sql) {
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-  if (rc == SQLITE_OK) {
-    do rc = sqlite3_step(s);
-    while (rc == SQLITE_ROW);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-  }
-  if (rc != SQLITE_OK) rc = ErrorOf(db, rc);
-  sqlite3_finalize(s);
-  return rc;
 }
 
 // One field value of a pending row, as it will be bound.
@@ -370,7 +329,7 @@ class SqliteTable final : public Table {
     if (pendingMode_ == Pending::None) return SQLITE_MISUSE;
     if (pendingError_ != SQLITE_OK) return pendingError_;
     sqlite3_stmt* s = WriteStatement();
-    if (!s) return ErrorOf(db_, sqlite3_errcode(db_));
+    if (!s) return ExtendedError(db_, sqlite3_errcode(db_));
     for (std::size_t k = 0; k < width_; ++k) pending_[k].Bind(s, static_cast<int>(k + 1));
     if (pendingMode_ == Pending::Edit) sqlite3_bind_int64(s, static_cast<int>(width_ + 1), pendingRowid_);
 
@@ -382,7 +341,7 @@ class SqliteTable final : public Table {
       return rc;
     }
     rc = sqlite3_step(s);
-    rc = rc == SQLITE_DONE ? SQLITE_OK : ErrorOf(db_, rc);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : ExtendedError(db_, rc);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (own && rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
@@ -411,13 +370,13 @@ class SqliteTable final : public Table {
   int DeleteAll() override {
     if (!deleteAll_) {
       deleteAll_ = Prepare(db_, "DELETE FROM " + Quote(name_));
-      if (!deleteAll_) return ErrorOf(db_, sqlite3_errcode(db_));
+      if (!deleteAll_) return ExtendedError(db_, sqlite3_errcode(db_));
     }
     const bool own = sqlite3_get_autocommit(db_) != 0;
     int rc = own ? Exec(db_, "BEGIN IMMEDIATE") : SQLITE_OK;
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(deleteAll_.get());
-    rc = rc == SQLITE_DONE ? SQLITE_OK : ErrorOf(db_, rc);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : ExtendedError(db_, rc);
     sqlite3_reset(deleteAll_.get());
     if (own && rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (own && rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
@@ -517,7 +476,7 @@ class SqliteTable final : public Table {
 
   // Keeps the first engine error since the last index choice or seek.
   void Failed(int rc) {
-    if (lastError_ == SQLITE_OK) lastError_ = ErrorOf(db_, rc);
+    if (lastError_ == SQLITE_OK) lastError_ = ExtendedError(db_, rc);
   }
 
   template <typename Key, typename BindKey>
@@ -740,7 +699,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    error = db ? ErrorOf(db, rc) : rc;
+    error = db ? ExtendedError(db, rc) : rc;
     sqlite3_close_v2(db);
     return nullptr;
   }
@@ -833,7 +792,7 @@ std::unique_ptr<Table> Database::OpenTable(std::string_view name) {
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     const unsigned char* t = sqlite3_column_text(s.get(), 1);
     std::string col = t ? reinterpret_cast<const char*>(t) : "";
-    const auto page = EqualNoCase(col, "kieli6") ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+    const text::CodePage page = text::PageOfLanguage(LanguageOfColumn(col));
     cids.push_back(sqlite3_column_int(s.get(), 0));
     columns.push_back({std::move(col), page});
   }

@@ -2,7 +2,6 @@
 
 #include "data/schema.h"
 
-#include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
 

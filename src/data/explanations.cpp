@@ -6,10 +6,20 @@
 
 namespace data {
 
-std::string ReadExplanation(Table& selitys, std::int32_t id) {
-  if (!selitys.SetIndex(kExplanationIndex)) return {};
+std::string ReadExplanation(Table& selitys, std::int32_t id, int* error) {
+  if (error != nullptr) *error = 0;
+  auto failed = [&selitys, error]() {
+    if (selitys.LastError() == 0) return false;
+    if (error != nullptr) *error = selitys.LastError();
+    return true;
+  };
+  if (!selitys.SetIndex(kExplanationIndex)) {
+    failed();
+    return {};
+  }
   selitys.Seek(SeekOp::Equal, std::int64_t{id});
-  return selitys.NoMatch() ? std::string() : selitys.Field(kExplanationTextField);
+  if (failed() || selitys.NoMatch()) return {};
+  return selitys.Field(kExplanationTextField);
 }
 
 int WriteExplanation(Table& selitys, std::int32_t id, std::string_view text) {

@@ -11,8 +11,10 @@
 namespace data {
 
 // The explanation of entry id as 8-bit codes; empty when it has none or the
-// table is unavailable.
-std::string ReadExplanation(Table& selitys, std::int32_t id);
+// table is unavailable. A read that fails in the engine (a damaged page, a
+// lock held past the busy timeout) also gives the empty text, and *error,
+// when given, receives the engine's code; it is 0 otherwise.
+std::string ReadExplanation(Table& selitys, std::int32_t id, int* error = nullptr);
 
 // Stores text as the explanation of entry id: its row is edited, or one is
 // added. 0 when it is durable, else the engine's error code (the file is then

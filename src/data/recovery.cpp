@@ -1,39 +1,18 @@
 #include "data/recovery.h"
 
+#include "platform/file_writer.h"
+#include "platform/files.h"
 #include "text/codepage.h"
+#include "text/csv.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace data {
 namespace {
 
-std::string Quoted(std::string_view s) {
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + '"';
-}
-
-bool WriteAll(int fd, const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t n = write(fd, s.data() + done, s.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+// Far more than anything typed into the box in years; a bigger file is no
+// recovery file.
+constexpr std::size_t kMaxRecoverySize = 64 * 1024 * 1024;
 
 // One quoted field starting at s[i] (after the opening quote is checked);
 // advances i past the closing quote.
@@ -57,30 +36,22 @@ std::optional<std::string> ReadQuoted(std::string_view s, std::size_t& i) {
 }  // namespace
 
 std::string RecoveryPath() {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::current_path(ec);
-  return (ec ? std::filesystem::path(kRecoveryFile) : dir / kRecoveryFile).string();
+  return platform::WorkingFolderPath(kRecoveryFile);
 }
 
 bool AppendRecovery(const std::string& path, std::int32_t id, std::string_view codes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::string record;
-  if (ok && st.st_size == 0) record = "\"numero\",\"selitys\"\r\n";
-  record += Quoted(std::to_string(id)) + "," + Quoted(text::CodesToUtf8(codes, text::CodePage::Western1252)) +
-            "\r\n";
-  ok = ok && WriteAll(fd, record) && fsync(fd) == 0;
-  return close(fd) == 0 && ok;
+  text::AppendCsvField(record, std::to_string(id), text::CsvQuoting::Always);
+  record += ',';
+  text::AppendCsvField(record, text::CodesToUtf8(codes, text::CodePage::Western1252),
+                       text::CsvQuoting::Always);
+  record += "\r\n";
+  return platform::AppendToFile(path, "\"numero\",\"selitys\"\r\n", record);
 }
 
 std::optional<std::vector<std::pair<std::int32_t, std::string>>> ReadRecovery(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string s = buffer.str();
+  std::string s;
+  if (platform::ReadWholeFile(path, kMaxRecoverySize, s) != platform::ReadResult::Ok) return std::nullopt;
   std::vector<std::pair<std::int32_t, std::string>> records;
   std::size_t i = 0;
   bool header = true;

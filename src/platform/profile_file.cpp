@@ -1,27 +1,18 @@
 #include "platform/profile_file.h"
 
+#include "platform/file_writer.h"
+#include "platform/files.h"
 #include "text/codepage.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <sys/file.h>
-#include <sys/stat.h>
 
 namespace platform {
 namespace {
 
 // A settings file is a few hundred bytes; anything past this is not one, and
 // is neither loaded into memory nor overwritten.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -246,206 +237,12 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
   return true;
 }
 
-// ---- Files ----
-
-namespace {
-
-// The effective IDs, as the rename itself uses them; the system answers with
-// everything an open for writing would check (mode, owner, access lists,
-// read-only mounts, immutable files) but opens nothing, so no watcher of the
-// file sees it touched.
-bool MayWriteCheck(const std::string& path) {
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-WriteAccessCheck gWriteAccessCheck = &MayWriteCheck;
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-  // Look before opening: opening a FIFO or a device can block or act on it.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
-  // O_NONBLOCK in case it was swapped for a FIFO since.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
-    ::close(fd);
-    return ReadResult::Failed;
-  }
-  out.clear();
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileSize)) {
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // EFBIG and ENOSPC among them
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A settings file reached through a symbolic link is written where the link
-// points, so the link stays.
-std::string ResolveTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string resolved(real);
-      std::free(real);
-      return resolved;
-    }
-  }
-  return path;
-}
-
-// Whether name is ".BASE.DIGITS.DIGITS.tmp".
-bool IsTempName(std::string_view name, std::string_view base) {
-  auto digits = [&name]() {
-    std::size_t n = 0;
-    while (n < name.size() && name[n] >= '0' && name[n] <= '9') ++n;
-    name.remove_prefix(n);
-    return n > 0;
-  };
-  auto take = [&name](std::string_view s) {
-    if (name.substr(0, s.size()) != s) return false;
-    name.remove_prefix(s.size());
-    return true;
-  };
-  return take(".") && take(base) && take(".") && digits() && take(".") && digits() && take(".tmp") &&
-         name.empty();
-}
-
-// Removes temporary files of ours that a crash left: of the exact name
-// pattern, regular, older than kStaleTempSeconds and not locked by a save.
-void RemoveStaleTemps(const std::string& dir, std::string_view base) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return;
-  const int dirFd = ::dirfd(d);
-  const std::time_t now = std::time(nullptr);
-  while (const dirent* e = ::readdir(d)) {
-    if (!IsTempName(e->d_name, base)) continue;
-    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::unlinkat(dirFd, e->d_name, 0);
-    }
-    ::close(fd);
-  }
-  ::closedir(d);
-}
-
-// Ignores SIGXFSZ while it lives, so a file-size limit makes a write fail
-// with EFBIG instead of ending the process.
-class IgnoreFileSizeSignal {
- public:
-  IgnoreFileSizeSignal() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    active_ = ::sigaction(SIGXFSZ, &ignore, &saved_) == 0;
-  }
-  ~IgnoreFileSizeSignal() {
-    if (active_) ::sigaction(SIGXFSZ, &saved_, nullptr);
-  }
-  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
- private:
-  struct sigaction saved_ {};
-  bool active_ = false;
-};
-
-// Writes data to a new file beside target and renames it over target. old is
-// the target's status when it exists; a missing target is not replaced if
-// one appears meanwhile.
-bool ReplaceFile(const std::string& target, std::string_view data, const struct stat* old) {
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  RemoveStaleTemps(dir, base);
-  const IgnoreFileSizeSignal ignoreSignal;
-
-  // O_EXCL with mode 0666 lets the umask decide the mode of a new file, as for
-  // any file the user creates; an existing file keeps its own mode and owner.
-  std::string temp;
-  int fd = -1;
-  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  // Marks the file as in use for RemoveStaleTemps of another process.
-  ::flock(fd, LOCK_EX | LOCK_NB);
-
-  bool ok = true;
-  if (old != nullptr) {
-    struct stat mine {};
-    ok = ::fstat(fd, &mine) == 0;
-    // Owner first: a change of owner clears the set-id bits that fchmod sets.
-    if (ok && (mine.st_uid != old->st_uid || mine.st_gid != old->st_gid))
-      ok = ::fchown(fd, old->st_uid, old->st_gid) == 0;
-    ok = ok && ::fchmod(fd, old->st_mode & 07777) == 0;
-  }
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) {
-    if (old != nullptr) {
-      ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    } else {
-      ok = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-      // Some file systems have no RENAME_NOREPLACE.
-      if (!ok && (errno == EINVAL || errno == ENOSYS)) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    }
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable; the file is in place either way.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
-}
-
-}  // namespace
-
-WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check) {
-  const WriteAccessCheck previous = gWriteAccessCheck;
-  gWriteAccessCheck = check != nullptr ? check : &MayWriteCheck;
-  return previous;
-}
-
 // ---- ProfileFile ----
 
-ProfileFile::ProfileFile(const std::string& path) {
+ProfileFile::ProfileFile(const std::string& path) : target_(path) {
   if (path.empty()) return;
-  target_ = ResolveTarget(path);
   std::string content;
-  switch (ReadWholeFile(target_, content)) {
+  switch (ReadWholeFile(target_, kMaxFileSize, content)) {
     case ReadResult::Ok:
       state_ = State::Loaded;
       text_ = ProfileText(std::move(content));
@@ -484,14 +281,10 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
 bool ProfileFile::Save() {
   if (state_ == State::Unreadable) return false;
   if (!changed_) return true;
-  if (state_ == State::Missing) {
-    if (!ReplaceFile(target_, text_.text(), nullptr)) return false;
-  } else {
-    struct stat st {};
-    if (!gWriteAccessCheck(target_) || ::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return false;
-    if (!ReplaceFile(target_, text_.text(), &st)) return false;
-  }
+  // A file that was missing when read is not put in place of one that
+  // appeared since; one that was read is not made anew when it has gone.
+  if (!ReplaceFile(target_, text_.text(), state_ == State::Missing ? Target::New : Target::Existing))
+    return false;
   // The file now holds this text.
   state_ = State::Loaded;
   changed_ = false;

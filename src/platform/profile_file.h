@@ -8,6 +8,8 @@
 // none), with offsets into text_ as it stands after the last Set.
 #pragma once
 
+#include "platform/file_writer.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,20 +52,6 @@ class ProfileText {
   std::vector<Line> lines_;
 };
 
-// Whether the user may write the existing file at path: a rename needs
-// rights on the folder only, so without this a save would replace a file the
-// user may not change. The default asks the system with the process's
-// effective rights. Root may write any file, so tests running as root put
-// their own check in place. Returns the previous check; nullptr restores the
-// default.
-using WriteAccessCheck = bool (*)(const std::string& path);
-WriteAccessCheck SetWriteAccessCheck(WriteAccessCheck check);
-
-// A temporary file of a save is ".NAME.PID.N.tmp" beside the file NAME; one
-// left by a crash is removed by a later save once it is older than this and no
-// save holds its lock.
-inline constexpr int kStaleTempSeconds = 10;
-
 class ProfileFile {
  public:
   // Reads the file at path, or the file a symbolic link at path points to.
@@ -80,12 +68,11 @@ class ProfileFile {
   // or the value are refused or the file could not be read.
   bool SetString(std::string_view section, std::string_view key, std::string_view value);
 
-  // Replaces the file with the text, once: a new file in the same folder, with
-  // the old file's mode and owner, flushed to the disk and renamed over the
-  // old one. True when nothing was changed since loading. False when the file
-  // could not be read, may not be written, or anything on the way fails (a
-  // full disk, a file-size limit): the old file is then left as it was and no
-  // temporary file stays.
+  // Replaces the file with the text, once, through FileWriter
+  // (platform/file_writer.h), with its rules. True when nothing was changed
+  // since loading. False when the file could not be read, may not be written,
+  // or anything on the way fails (a full disk, a file-size limit): the old
+  // file is then left as it was and no temporary file stays.
   bool Save();
 
   const ProfileText& text() const { return text_; }

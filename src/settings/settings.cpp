@@ -1,11 +1,9 @@
 #include "settings/settings.h"
 
+#include "platform/files.h"
 #include "platform/profile_file.h"
 #include "text/leadingnumber.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -38,14 +36,7 @@ void SetNumberKey(platform::ProfileFile& file, const char* key, std::int16_t val
 }  // namespace
 
 std::string SettingsPath() {
-  std::vector<char> dir(256);
-  while (::getcwd(dir.data(), dir.size()) == nullptr) {
-    if (errno != ERANGE || dir.size() > (1u << 20)) return kFileName;
-    dir.resize(dir.size() * 2);
-  }
-  std::string path(dir.data());
-  if (path.empty() || path.back() != '/') path += '/';
-  return path + kFileName;
+  return platform::WorkingFolderPath(kFileName);
 }
 
 std::int16_t ReadSettingNumber(std::string_view bufferText, std::int16_t fallback) {

@@ -26,10 +26,14 @@ std::string Utf8ToCodes(std::string_view utf8, CodePage page);
 // Utf8ToCodes appending to out, which keeps its capacity between calls.
 void AppendUtf8AsCodes(std::string_view utf8, CodePage page, std::string& out);
 
-// The code page a language's words are kept in: 1251 for Russian (6), 1252
-// for every other language.
+// The language number of Russian, the one language kept in code page 1251
+// and shown in the Cyrillic face.
+inline constexpr int kRussian = 6;
+
+// The code page a language's words are kept in: 1251 for Russian, 1252 for
+// every other language.
 constexpr CodePage PageOfLanguage(int language) {
-  return language == 6 ? CodePage::Cyrillic1251 : CodePage::Western1252;
+  return language == kRussian ? CodePage::Cyrillic1251 : CodePage::Western1252;
 }
 
 // Case conversion by the case pairs of a code page. 1252: A-Z/a-z, C0-DE/E0-FE

@@ -65,6 +65,9 @@ inline constexpr const char* kRecoveryKept = "Förklaringarna kunde inte sparas;
 // A lookup that met an error of the engine: then its text and number.
 inline constexpr const char* kDictionaryReadError =
     "Ordboken PRO.MDB kunde inte läsas helt; listorna visar det som lästes före felet. Databasens fel: ";
+// An explanation that could not be read: then the engine's text and number.
+inline constexpr const char* kExplanationReadError =
+    "Förklaringen kunde inte läsas ur SELITYs.MDB; rutan visar ingen text. Databasens fel: ";
 
 // Menu captions after start.
 inline constexpr const char* kMenuEdit = "&Redigera";

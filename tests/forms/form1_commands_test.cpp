@@ -170,6 +170,7 @@ TEST_F(Form1CommandsTest, DialogsTakeTheTopmostStateWhileOpenAndTheTickStays) {
   form->MenuItem("always")->trigger();
   ASSERT_TRUE(form->MenuItem("always")->isChecked());
   EXPECT_TRUE(platform::IsTopmost(form.get()));
+  EXPECT_EQ(state.OnTop, -1) << "the state follows the tick";
   form->MenuItem("cyrfont")->trigger();
   EXPECT_TRUE(fontDialog.isVisible());
   EXPECT_FALSE(platform::IsTopmost(form.get()));
@@ -183,6 +184,7 @@ TEST_F(Form1CommandsTest, DialogsTakeTheTopmostStateWhileOpenAndTheTickStays) {
   // Unticking puts the window back among the others.
   form->MenuItem("always")->trigger();
   EXPECT_FALSE(form->MenuItem("always")->isChecked());
+  EXPECT_EQ(state.OnTop, 0);
 }
 
 TEST_F(Form1CommandsTest, CopyAndPasteTheActivePanelsWord) {

@@ -24,6 +24,7 @@
 
 #include "support/dictionary_files.h"
 #include "support/fake_finder.h"
+#include "support/faulty_files.h"
 
 namespace {
 
@@ -402,6 +403,28 @@ TEST_F(Form1Test, FailedSaveKeepsTheTextAndTriesAgain) {
   Leave();
   EXPECT_FALSE(Yellow());
   EXPECT_EQ(fixture::Explanations(file, 4), std::vector<std::string>{"cold season!"});
+}
+
+// An explanation that cannot be read is told as a lookup's engine error is:
+// once per lookup or row selection, with the engine's text and number.
+TEST_F(Form1Test, AnExplanationThatCannotBeReadIsToldOnceWithTheEnginesError) {
+  Type(1, "talvi");
+  ASSERT_EQ(Explanation(), "cold season");
+  {
+    fixture::ExclusiveLock lock(dir.File("SELITYs.MDB"));
+    Type(1, "tammi");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
+              std::string(text::ui::kExplanationReadError) + data::EngineErrorText(5) + " (5)");
+    EXPECT_EQ(messages.boxes[0].caption, "Polyglotta");
+    EXPECT_EQ(Explanation(), "") << "not the last entry's text";
+    EXPECT_EQ(Box(3), "ek") << "the lookup itself went on";
+    Click(2, 0);  // four nested selections, one box
+    EXPECT_EQ(messages.boxes.size(), 2u);
+  }
+  Type(1, "tammi");
+  EXPECT_EQ(messages.boxes.size(), 2u);
+  EXPECT_EQ(Explanation(), "oak tree");
 }
 
 TEST_F(Form1Test, PendingExplanationSavedOnBothWaysOut) {

@@ -2,6 +2,7 @@
 
 #include "data/collation.h"
 #include "data/schema.h"
+#include "data/sql.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
 #include "text/wordtext.h"
@@ -21,10 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Exec(sqlite3* db, const std::string& sql, std::string& error) {
-  char* msg = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
-  error = msg != nullptr ? msg : "SQLite error";
-  sqlite3_free(msg);
+  if (data::Exec(db, sql) == SQLITE_OK) return true;
+  error = sqlite3_errmsg(db);
   return false;
 }
 

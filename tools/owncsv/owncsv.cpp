@@ -1,9 +1,11 @@
 #include "owncsv/owncsv.h"
 
-#include "data/atomic_file.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/sql.h"
+#include "platform/file_writer.h"
 #include "text/codepage.h"
+#include "text/csv.h"
 
 #include <algorithm>
 #include <array>
@@ -32,15 +34,6 @@ std::string ColumnName(std::size_t k) {
 
 text::CodePage PageOf(std::size_t language) {
   return text::PageOfLanguage(static_cast<int>(language));
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // A field of a record: nullopt when it was empty and unquoted.
@@ -202,21 +195,6 @@ bool IsWholeNumber(std::string_view v) {
   return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void AppendField(std::string& out, const Field& f) {
-  if (!f) return;
-  const bool quote = f->empty() || f->find_first_of(",\"\r\n") != std::string::npos;
-  if (!quote) {
-    out += *f;
-    return;
-  }
-  out += '"';
-  for (char c : *f) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 std::string Header() {
   std::string out;
   for (std::size_t k = 0; k < kFieldCount; ++k) {
@@ -294,7 +272,7 @@ File OpenInput(const std::string& path, int& error) {
 bool HeaderOk(const Record& rec) {
   bool ok = rec.problem.empty() && rec.fields.size() == kFieldCount;
   for (std::size_t k = 0; ok && k < kFieldCount; ++k)
-    ok = rec.fields[k] && EqualNoCase(*rec.fields[k], ColumnName(k));
+    ok = rec.fields[k] && data::EqualNoCase(*rec.fields[k], ColumnName(k));
   return ok;
 }
 
@@ -324,7 +302,7 @@ OwnResult ExportOwnWords(const std::string& dbPath, const std::string& csvPath) 
   if (auto failed = OpenOmat(dbPath, data::OpenMode::ExclusiveReadOnly, opened)) return *failed;
   data::Table& omat = *opened.omat;
 
-  std::optional<data::AtomicFile> file;
+  std::optional<platform::FileWriter> file;
   if (csvPath != "-") {
     file.emplace(csvPath);
     if (!file->ok()) return FileFailure("cannot write", csvPath, file->error());
@@ -353,7 +331,9 @@ OwnResult ExportOwnWords(const std::string& dbPath, const std::string& csvPath) 
     for (std::size_t n = 1; n <= data::kLanguageCount; ++n) {
       line += ',';
       const std::string name = ColumnName(n);
-      if (!omat.IsNull(name)) AppendField(line, text::CodesToUtf8(omat.Field(name), PageOf(n)));
+      if (!omat.IsNull(name))
+        text::AppendCsvField(line, text::CodesToUtf8(omat.Field(name), PageOf(n)),
+                             text::CsvQuoting::WhenNeeded);
     }
     line += "\r\n";
     write(line);

@@ -8,7 +8,8 @@
 // An import reads the file twice, one record at a time: first every record is
 // checked, then, when none was bad, all are written in one transaction. A bad
 // row aborts it and leaves omat as it was. An export replaces its file only
-// when the whole of omat was read and written (data/atomic_file.h).
+// when the whole of omat was read and written, and never one the user may not
+// write (platform/file_writer.h).
 #pragma once
 
 #include <cstddef>

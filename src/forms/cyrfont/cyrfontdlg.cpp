@@ -34,7 +34,6 @@ constexpr const char* kOk = "&Ok";
 constexpr const char* kCancelDesign = "&Cancel";
 constexpr const char* kCancel = "&Avbryt";
 
-constexpr int kRussian = 6;
 constexpr int kPanelCount = 4;
 
 const QColor kLightGrey(192, 192, 192);
@@ -214,7 +213,7 @@ void CyrFontDlg::onCommand3Click() {
   GiveBackTopmost();
   if (!host_.panelLanguage || !host_.applyCyrillicFont) return;
   for (int panel = 1; panel <= kPanelCount; ++panel)
-    if (host_.panelLanguage(panel) == kRussian) host_.applyCyrillicFont(panel);
+    if (host_.panelLanguage(panel) == text::kRussian) host_.applyCyrillicFont(panel);
 }
 
 void CyrFontDlg::onCommand4Click() {

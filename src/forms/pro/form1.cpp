@@ -249,12 +249,7 @@ void Form1::createMenu() {
   connect(lang, &QAction::triggered, this, [this] { onLangClick(); });
   connect(MenuItem("cyrfont"), &QAction::triggered, this, [this] { onCyrfontClick(); });
   connect(sulje, &QAction::triggered, this, [this] { onSuljeClick(); });
-  connect(always, &QAction::triggered, this, [this, always](bool checked) {
-    // The check mark follows the window's stacking, which SetWindowPos changes.
-    platform::SetWindowPos(this, checked ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
-                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
-    always->setChecked(checked);
-  });
+  connect(always, &QAction::triggered, this, [this](bool checked) { SetAlwaysOnTop(checked); });
   // The switch decides the tick itself: the action's own toggle is undone first.
   connect(activate, &QAction::triggered, this, [this, activate](bool checked) {
     activate->setChecked(!checked);
@@ -472,8 +467,13 @@ void Form1::LookUpWord(int p) {
   for (int i = 1; i <= program::kPanelCount; ++i)
     ShowBaseFormNote(i, i == p ? result : lookup::LookupResult{});
   if (!result.exactMatch) SetExplanationText(QString());
-  ShowExplanation();
-  if (result.error != 0) TellReadError(result.error);
+  const int explanationError = ShowExplanation();
+  // One box for one lookup: the dictionary's error before the explanation's.
+  if (result.error != 0) {
+    TellReadError(result.error);
+  } else if (explanationError != 0) {
+    TellReadError(explanationError, text::ui::kExplanationReadError);
+  }
 }
 
 void Form1::ShowBaseFormNote(int i, const lookup::LookupResult& result) {
@@ -501,7 +501,9 @@ void Form1::SelectRow(int p) {
   if (--selectDepth_ == 0 && selectError_ != 0) {
     const int error = selectError_;
     selectError_ = 0;
-    TellReadError(error);
+    const bool ofExplanation = selectErrorOfExplanation_;
+    selectErrorOfExplanation_ = false;
+    TellReadError(error, ofExplanation ? text::ui::kExplanationReadError : text::ui::kDictionaryReadError);
   }
 }
 
@@ -520,7 +522,11 @@ void Form1::SelectRowOf(int p) {
   if (error != 0 && selectError_ == 0) selectError_ = error;
   if (id) {
     state_.CurrentEntryId = *id;
-    ShowExplanation();
+    const int explanationError = ShowExplanation();
+    if (explanationError != 0 && selectError_ == 0) {
+      selectError_ = explanationError;
+      selectErrorOfExplanation_ = true;
+    }
   }
 }
 
@@ -557,35 +563,36 @@ void Form1::SetExplanationsAvailable(bool available) {
   selitysruutu_->setVisible(available);
 }
 
-void Form1::ShowExplanation() {
-  if (state_.CurrentEntryId == 0 || selitysruutu_->isHidden() || !state_.dbs.selitys) return;
-  SetExplanationText(ToWidgetText(data::ReadExplanation(*state_.dbs.selitys, state_.CurrentEntryId)));
+int Form1::ShowExplanation() {
+  if (state_.CurrentEntryId == 0 || selitysruutu_->isHidden() || !state_.dbs.selitys) return 0;
+  int error = 0;
+  const std::string text = data::ReadExplanation(*state_.dbs.selitys, state_.CurrentEntryId, &error);
+  // A failed read shows an empty box, as an entry without an explanation.
+  SetExplanationText(ToWidgetText(text));
+  return error;
 }
 
 bool Form1::MarkExplanationChanged(int key) {
-  if (state_.CurrentEntryId != 0) {
-    explanationChanged_ = true;
-    SetBase(selitysruutu_, kYellow);
-  }
+  if (explanation_.Mark(state_.CurrentEntryId)) SetBase(selitysruutu_, kYellow);
   return key != 13;
 }
 
 bool Form1::SaveExplanation(bool tellFailure) {
-  if (!explanationChanged_) return true;
-  if (saving_) return false;
-  saving_ = true;
-  const int rc = state_.dbs.selitys ? data::WriteExplanation(*state_.dbs.selitys, state_.CurrentEntryId,
-                                                             FromWidgetText(selitysruutu_->toPlainText()))
-                                    : -1;
-  if (rc == 0) {
-    SetBase(selitysruutu_, kWhite);
-    explanationChanged_ = false;
-  } else {
-    // The text and the yellow colour stay, so the next focus loss tries again.
-    if (tellFailure) messages_.ShowMessage(text::ui::kExplanationNotSaved, text::ui::kTitle);
+  if (!explanation_.changed()) return true;
+  const data::ExplanationEdit::Saved saved = explanation_.Save(
+      state_.dbs.selitys.get(), state_.CurrentEntryId, FromWidgetText(selitysruutu_->toPlainText()));
+  switch (saved) {
+    case data::ExplanationEdit::Saved::Done:
+      SetBase(selitysruutu_, kWhite);
+      return true;
+    case data::ExplanationEdit::Saved::Failed:
+      // The text and the yellow colour stay, so the next focus loss tries again.
+      if (tellFailure) messages_.ShowMessage(text::ui::kExplanationNotSaved, text::ui::kTitle);
+      return false;
+    case data::ExplanationEdit::Saved::Busy:
+      return false;
   }
-  saving_ = false;
-  return rc == 0;
+  return false;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -705,15 +712,26 @@ void Form1::onLiitaClick() {
   LookUpWord(p);
 }
 
-void Form1::TellReadError(int code) {
-  messages_.ShowMessage(
-      text::ui::kDictionaryReadError + data::EngineErrorText(code) + " (" + std::to_string(code) + ")",
-      text::ui::kTitle, platform::MessageIcon::None);
+void Form1::TellReadError(int code, const char* what) {
+  messages_.ShowMessage(std::string(what) + data::EngineErrorText(code) + " (" + std::to_string(code) + ")",
+                        text::ui::kTitle, platform::MessageIcon::None);
+}
+
+void Form1::SetAlwaysOnTop(bool on) {
+  state_.OnTop = on ? settings::kOnTop : 0;
+  // The check mark follows the window's stacking, which SetWindowPos changes.
+  platform::SetWindowPos(this, on ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+                         platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+  MenuItem("always")->setChecked(on);
+}
+
+bool Form1::AlwaysOnTop() const {
+  return state_.OnTop == settings::kOnTop;
 }
 
 void Form1::MakeNormalWhileDialogOpen() {
   // The tick stays; the dialog puts the window on top again when it goes.
-  if (MenuItem("always")->isChecked())
+  if (AlwaysOnTop())
     platform::SetWindowPos(this, platform::HWND_NOTOPMOST, 0, 0, 0, 0,
                            platform::SWP_NOMOVE | platform::SWP_NOSIZE);
 }
@@ -751,13 +769,15 @@ void Form1::onCyrfontClick() {
 }
 
 void Form1::DropFlag(int i, int language, const QPixmap& picture) {
-  if (i < 1 || i > program::kPanelCount || language < 1 || language > 6) return;
+  if (i < 1 || i > program::kPanelCount || language < settings::kMinLanguage ||
+      language > settings::kMaxLanguage)
+    return;
   flag_[i]->setPixmap(picture.isNull() ? FlagPicture(language) : picture);
   flag_[i]->setFrameShape(QFrame::NoFrame);
   state_.PanelLang[i] = static_cast<std::int16_t>(language);
   // The fonts first: a list's height follows its font. A face that cannot be
   // set skips only the font; sizes, focus and the lookup follow.
-  if (language == 6) {
+  if (language == text::kRussian) {
     if (!ApplyCyrillicFont(i, FontFailureMessage::FlagDrop)) ApplyCurrentLayout();
   } else {
     ApplyWesternFont(i);
@@ -809,7 +829,7 @@ bool Form1::SaveBeforeLeaving() {
   if (SaveExplanation(false)) return true;
   const std::string path = data::RecoveryPath();
   if (!messages_.AskYesNo(text::ui::kLeaveUnsaved + path, text::ui::kTitle)) return false;
-  if (data::AppendRecovery(path, state_.CurrentEntryId, FromWidgetText(selitysruutu_->toPlainText())))
+  if (data::KeepUnsavedExplanation(path, state_.CurrentEntryId, FromWidgetText(selitysruutu_->toPlainText())))
     return true;
   messages_.ShowMessage(text::ui::kRecoveryFailed + path + text::ui::kRecoveryFailedEnd, text::ui::kTitle);
   return false;

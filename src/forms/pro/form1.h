@@ -10,10 +10,12 @@
 // handlers below, so that tests can drive them without ending the process.
 #pragma once
 
+#include "data/explanation_edit.h"
 #include "platform/clipboard.h"
 #include "platform/messages.h"
 #include "platform/qt/dialogs.h"
 #include "text/codepage.h"
+#include "text/uitexts.h"
 
 #include <QMainWindow>
 
@@ -106,8 +108,9 @@ class Form1 : public QMainWindow {
   void PickRow(int p);
   void SetListLength();
 
-  // The explanation box.
-  void ShowExplanation();
+  // The explanation box. ShowExplanation returns the engine's error code of
+  // a read that failed (0 when it went well), for the caller to tell once.
+  int ShowExplanation();
   // Runs for a key that produces a character, before the box sees it; false
   // when the key is to be discarded (Enter).
   bool MarkExplanationChanged(int key);
@@ -118,9 +121,13 @@ class Form1 : public QMainWindow {
   // Before the program ends (frame close or Exit): a pending explanation is
   // saved; when that fails the user chooses between staying (false: nothing
   // changes) and leaving, after the text has been appended to the recovery
-  // file beside the database (data/recovery.h).
+  // file beside the database (data/explanation_edit.h).
   bool SaveBeforeLeaving();
-  bool ExplanationChanged() const { return explanationChanged_; }
+  bool ExplanationChanged() const { return explanation_.changed(); }
+  // Always on top: kept in the state's OnTop (settings::kOnTop while on),
+  // which the window's stacking and the tick of "always" follow.
+  void SetAlwaysOnTop(bool on);
+  bool AlwaysOnTop() const;
   // Whether the explanation box takes part (the explanation database opened).
   void SetExplanationsAvailable(bool available);
 
@@ -180,7 +187,7 @@ class Form1 : public QMainWindow {
   void onCyrfontClick();
   void MakeNormalWhileDialogOpen();
   // One box for a lookup or row selection that met an engine error.
-  void TellReadError(int code);
+  void TellReadError(int code, const char* what = text::ui::kDictionaryReadError);
   void SelectRowOf(int p);
   void onTimer1Tick();
   void onActivated();
@@ -208,10 +215,10 @@ class Form1 : public QMainWindow {
   QTimer* timer1_ = nullptr;
   QTimer* qtimer_ = nullptr;
 
-  bool explanationChanged_ = false;
-  bool saving_ = false;
+  data::ExplanationEdit explanation_;
   int selectDepth_ = 0;
-  int selectError_ = 0;  // the first engine error of the current row selection
+  int selectError_ = 0;                    // the first engine error of the current row selection
+  bool selectErrorOfExplanation_ = false;  // met reading an explanation
   // True while the program itself puts a text into the explanation box.
   bool settingExplanation_ = false;
   // True while the lookup empties and fills the lists: no row is selected then.

@@ -21,7 +21,6 @@ const QColor kWhite(255, 255, 255);
 constexpr int kLeft = 780, kTop = 1185, kWidth = 5055, kHeight = 2445;
 constexpr int kListWidth = 2535, kListHeight = 2175;
 constexpr int kCommand1Top = 2160;
-constexpr int kRussian = 6;
 constexpr const char* kWesternFace = "MS Sans Serif";
 constexpr double kWesternSize = 8.75;
 constexpr double kCyrillicSize = 11;
@@ -112,15 +111,14 @@ void QlistForm::ShowRows() {
   filling_ = false;
 }
 
-bool QlistForm::SetFace(QListWidget* list, const std::string& face, bool cyrillic) {
+bool QlistForm::SetFace(QListWidget* list, const std::string& face, int language) {
   // Setting a face that is not installed fails, as it always has for the
   // Cyrillic face; the Western face is the system's own.
-  if (cyrillic && !dialogs_.FontInstalled(face)) return false;
+  if (language == text::kRussian && !dialogs_.FontInstalled(face)) return false;
   QFont f = list->font();
   f.setFamily(QString::fromStdString(face));
   list->setFont(f);
-  (list == slang_ ? slangPage_ : dlangPage_) =
-      cyrillic ? text::CodePage::Cyrillic1251 : text::CodePage::Western1252;
+  (list == slang_ ? slangPage_ : dlangPage_) = text::PageOfLanguage(language);
   return true;
 }
 
@@ -131,22 +129,22 @@ void QlistForm::SetListHeights() {
 
 void QlistForm::ApplyQuickFonts() {
   const auto apply = [this] {
-    if (qtDest_ == kRussian) {
-      if (!SetFace(dlang_, cyrFontName_, true)) return;
+    if (qtDest_ == text::kRussian) {
+      if (!SetFace(dlang_, cyrFontName_, qtDest_)) return;
       SetSize(dlang_, kCyrillicSize);
       SetSize(slang_, kCyrillicSize);
     } else {
-      SetFace(dlang_, kWesternFace, false);
+      SetFace(dlang_, kWesternFace, qtDest_);
       SetSize(dlang_, kWesternSize);
       SetSize(slang_, kWesternSize);
     }
     SetListHeights();
-    if (qtSource_ == kRussian) {
-      if (!SetFace(slang_, cyrFontName_, true)) return;
+    if (qtSource_ == text::kRussian) {
+      if (!SetFace(slang_, cyrFontName_, qtSource_)) return;
       SetSize(slang_, kCyrillicSize);
       SetSize(dlang_, kCyrillicSize);
     } else {
-      SetFace(slang_, kWesternFace, false);
+      SetFace(slang_, kWesternFace, qtSource_);
       SetSize(slang_, kWesternSize);
       SetSize(dlang_, kWesternSize);
     }

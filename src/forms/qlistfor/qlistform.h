@@ -68,7 +68,8 @@ class QlistForm : public QWidget {
   void createControls();
   void ShowRows();
   void SetListHeights();
-  bool SetFace(QListWidget* list, const std::string& face, bool cyrillic);
+  // The face of list for words of language, and the code page its rows are shown in.
+  bool SetFace(QListWidget* list, const std::string& face, int language);
   void Pick(int row);
   void onDlangRowChanged();
   void onCommand1Click();
