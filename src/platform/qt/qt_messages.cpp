@@ -1,5 +1,7 @@
 #include "platform/qt/qt_messages.h"
 
+#include "platform/qt/window_frame.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -17,10 +19,11 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 // The box lives on the heap: if its parent is destroyed while the box is
 // open (an event handled inside the box's loop), the box goes with it and
-// the answer is No.
+// the answer is No. Its frame has a caption bar and nothing else on it.
 int Run(QMessageBox* box) {
   QPointer<QMessageBox> guard(box);
   box->setTextFormat(Qt::PlainText);
+  SetCaptionOnlyFrame(box);
   const int result = box->exec();
   if (!guard) return QMessageBox::No;
   delete box;

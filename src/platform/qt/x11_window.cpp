@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <vector>
 
 namespace platform::detail {
 namespace {
@@ -39,6 +41,29 @@ bool X11SetAbove(unsigned long window, bool on) {
                                  SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
   return sent != 0;
+}
+
+bool X11PutWindowTypeFirst(unsigned long window, const char* type) {
+  Display* display = QtDisplay();
+  if (!display || window == 0 || !type) return false;
+  const Atom property = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  std::vector<Atom> types{XInternAtom(display, type, False)};
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      if (atoms[i] != types.front()) types.push_back(atoms[i]);
+  }
+  if (data) XFree(data);
+  XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(types.data()), static_cast<int>(types.size()));
+  XFlush(display);
+  return true;
 }
 
 }  // namespace platform::detail

@@ -12,4 +12,8 @@ bool X11Available();
 // top-level window, which changes its state without re-mapping it.
 bool X11SetAbove(unsigned long window, bool on);
 
+// Puts the window type atom `type` (an _NET_WM_WINDOW_TYPE_* name) at the
+// head of the window's _NET_WM_WINDOW_TYPE list, keeping the others after it.
+bool X11PutWindowTypeFirst(unsigned long window, const char* type);
+
 }  // namespace platform::detail

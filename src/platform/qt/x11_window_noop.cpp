@@ -8,5 +8,8 @@ bool X11Available() {
 bool X11SetAbove(unsigned long, bool) {
   return false;
 }
+bool X11PutWindowTypeFirst(unsigned long, const char*) {
+  return false;
+}
 
 }  // namespace platform::detail
