@@ -2,6 +2,7 @@
 
 #include "forms/widget_text.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/window_frame.h"
 #include "platform/qt/window_pos.h"
 #include "text/codepage.h"
 
@@ -20,6 +21,8 @@ namespace {
 // The dialog's texts: the built-in captions, and those it takes when it is
 // first loaded.
 constexpr const char* kCaption = "Cyrillic Font";
+// The title of the platform's font-selection dialog opened by Select.
+constexpr const char* kFontDialogTitle = "Cyrillic Font";
 constexpr const char* kLabel1Design =
     "A default cyrillic font, 'Zarya', is delivered with the program. If you want to use another Russian "
     "font, press 'Select'";
@@ -56,11 +59,10 @@ QFont SansSerif(double points) {
 }  // namespace
 
 CyrFontDlg::CyrFontDlg(platform::Dialogs& dialogs, std::string& cyrFontName, Host host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialogs_(dialogs),
-      cyrFontName_(cyrFontName),
-      host_(std::move(host)) {
+    : QDialog(parent), dialogs_(dialogs), cyrFontName_(cyrFontName), host_(std::move(host)) {
   setObjectName(QStringLiteral("cyrfontdlg"));
+  // A title bar only: no control menu, no minimize or maximize button.
+  platform::SetCaptionOnlyFrame(this);
   setWindowTitle(Utf8(kCaption));
   setModal(false);
   setAutoFillBackground(true);
@@ -192,8 +194,8 @@ void CyrFontDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CyrFontDlg::onCommand1Click() {
-  const std::optional<std::string> chosen =
-      dialogs_.ChooseFont(this, text::CodesToUtf8(cyrFontName_, text::CodePage::Western1252));
+  const std::optional<std::string> chosen = dialogs_.ChooseFont(
+      this, text::CodesToUtf8(cyrFontName_, text::CodePage::Western1252), kFontDialogTitle);
   // A cancelled dialog leaves its preset, the setting, as its face name; so
   // does one that names no face at all.
   if (chosen && !chosen->empty())

@@ -1,6 +1,7 @@
 #include "platform/qt/dialogs.h"
 
 #include "platform/messages.h"
+#include "platform/qt/window_frame.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,9 +19,11 @@ std::optional<std::string> QtDialogs::InputBox(QWidget* parent, const std::strin
   return platform::InputBox(parent, prompt, title, defaultText);
 }
 
-std::optional<std::string> QtDialogs::ChooseFont(QWidget* parent, const std::string& face) {
+std::optional<std::string> QtDialogs::ChooseFont(QWidget* parent, const std::string& face,
+                                                 const std::string& title) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(face)), parent);
+  const QFont chosen =
+      QFontDialog::getFont(&ok, QFont(QString::fromStdString(face)), parent, QString::fromStdString(title));
   if (!ok) return std::nullopt;
   return chosen.family().toStdString();
 }
@@ -40,6 +43,7 @@ std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, 
   auto* dialog = new QDialog(parent);
   QPointer<QDialog> guard(dialog);
   dialog->setWindowTitle(QString::fromStdString(title.empty() ? std::string(kProgramTitle) : title));
+  SetCaptionOnlyFrame(dialog);
 
   auto* label = new QLabel(QString::fromStdString(prompt), dialog);
   label->setObjectName("prompt");

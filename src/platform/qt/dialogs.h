@@ -19,10 +19,11 @@ class Dialogs {
   // All texts are UTF-8.
   virtual std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt,
                                               const std::string& title, const std::string& defaultText) = 0;
-  // The platform's font-selection dialog, preset with the face `face`
-  // (screen and printer faces alike). The chosen face name, or nullopt when
-  // the user cancelled it. UTF-8.
-  virtual std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face) = 0;
+  // The platform's font-selection dialog titled `title`, preset with the
+  // face `face` (screen and printer faces alike). The chosen face name, or
+  // nullopt when the user cancelled it. UTF-8.
+  virtual std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face,
+                                                const std::string& title) = 0;
   // Whether the font database knows a family of that name, without regard to case.
   virtual bool FontInstalled(const std::string& face) = 0;
 };
@@ -31,13 +32,14 @@ class QtDialogs : public Dialogs {
  public:
   std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                       const std::string& defaultText) override;
-  std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face) override;
+  std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face,
+                                        const std::string& title) override;
   bool FontInstalled(const std::string& face) override;
 };
 
-// The modal dialog itself. Its children are named for tests that drive it
-// (through QApplication::activeModalWidget()): the QLabel "prompt", the
-// QLineEdit "input" and the QDialogButtonBox "buttons".
+// The modal dialog itself, with a caption bar and no buttons on it. Its children are named for tests that
+// drive it (through QApplication::activeModalWidget()): the QLabel "prompt", the QLineEdit "input" and the
+// QDialogButtonBox "buttons".
 std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                     const std::string& defaultText);
 

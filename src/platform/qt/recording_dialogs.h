@@ -31,8 +31,9 @@ class RecordingDialogs : public Dialogs {
     return answer;
   }
 
-  std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face) override {
-    fontRequests.push_back({parent, face});
+  std::optional<std::string> ChooseFont(QWidget* parent, const std::string& face,
+                                        const std::string& title) override {
+    fontRequests.push_back({parent, face, title});
     if (fontAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = fontAnswers.front();
     fontAnswers.pop_front();
@@ -57,6 +58,7 @@ class RecordingDialogs : public Dialogs {
   struct FontRequest {
     QWidget* parent;
     std::string face;
+    std::string title;
   };
   std::vector<FontRequest> fontRequests;
   // Answers for the coming ChooseFont calls; nullopt stands for Cancel.
