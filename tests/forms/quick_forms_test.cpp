@@ -181,7 +181,7 @@ TEST_F(QlistFormTest, ControlsStandAtTheirTwipsPlacesWithTheirColours) {
   form.move(form.pos() + QPoint(40, 40));
   form.hide();
   form.ShowPopup();
-  EXPECT_EQ(form.geometry().topLeft(), Twips(780, 1185, 0, 0).topLeft());
+  EXPECT_EQ(form.frameGeometry().topLeft(), Twips(780, 1185, 0, 0).topLeft());
   EXPECT_EQ(form.focusWidget(), form.dlang());
 }
 

@@ -1,13 +1,16 @@
 #include "forms/qlistfor/qlistform.h"
 
 #include "forms/widget_text.h"
+#include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/window_frame.h"
 #include "platform/qt/window_pos.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -17,10 +20,10 @@ namespace {
 const QColor kGrey(128, 128, 128);
 const QColor kWhite(255, 255, 255);
 
-// The window's client area, twips; shown at this place every time.
+// The window's outer geometry, twips; shown at this place every time.
 constexpr int kLeft = 780, kTop = 1185, kWidth = 5055, kHeight = 2445;
 constexpr int kListWidth = 2535, kListHeight = 2175;
-constexpr int kCommand1Top = 2160;
+constexpr int kCommand1Top = 2160, kCommand1Height = 285;
 constexpr const char* kWesternFace = "MS Sans Serif";
 constexpr double kWesternSize = 8.75;
 constexpr double kCyrillicSize = 11;
@@ -44,20 +47,24 @@ void SetSize(QListWidget* list, double points) {
 
 QlistForm::QlistForm(const std::int16_t& qtSource, const std::int16_t& qtDest, const std::string& cyrFontName,
                      platform::Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Window),
       qtSource_(qtSource),
       qtDest_(qtDest),
       cyrFontName_(cyrFontName),
       dialogs_(dialogs) {
   setObjectName(QStringLiteral("QlistForm"));
   setWindowTitle(QStringLiteral("QuickList"));
+  // A caption bar only: no window menu, no minimise or maximise button.
+  platform::SetCaptionOnlyFrame(this);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kGrey);
   setPalette(pal);
   createControls();
-  setGeometry(PxX(kLeft), PxY(kTop), PxX(kWidth), PxY(kHeight));
+  // Fixed from the start, so that the window manager frames it as a window
+  // that cannot be resized; the client size follows once the frame is known.
   setFixedSize(PxX(kWidth), PxY(kHeight));
+  platform::SetOuterGeometry(this, kLeft, kTop, kWidth, kHeight);
 }
 
 QlistForm::~QlistForm() = default;
@@ -84,7 +91,7 @@ void QlistForm::createControls() {
 
   command1_ = new QPushButton(QStringLiteral("Cancel"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
-  PlaceTwips(command1_, 0, kCommand1Top, kWidth, 285);
+  PlaceTwips(command1_, 0, kCommand1Top, kWidth, kCommand1Height);
   connect(command1_, &QPushButton::clicked, this, [this] { onCommand1Click(); });
 
   setTabOrder(dlang_, slang_);
@@ -124,7 +131,19 @@ bool QlistForm::SetFace(QListWidget* list, const std::string& face, int language
 
 void QlistForm::SetListHeights() {
   // Both lists reach down to the button whatever their row height.
-  for (QListWidget* l : {slang_, dlang_}) l->resize(l->width(), PxY(kCommand1Top));
+  for (QListWidget* l : {slang_, dlang_}) l->resize(l->width(), command1_->y());
+}
+
+void QlistForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!command1_) return;
+  // The window's size is its frame's, so the client area is smaller than
+  // the controls' design places: Cancel keeps the whole width at the bottom
+  // of the client area, and the lists end at its right edge and at Cancel.
+  const int buttonHeight = PxY(kCommand1Height);
+  command1_->setGeometry(0, std::max(0, height() - buttonHeight), width(), buttonHeight);
+  dlang_->resize(std::max(0, width() - dlang_->x()), dlang_->height());
+  SetListHeights();
 }
 
 void QlistForm::ApplyQuickFonts() {
@@ -155,7 +174,7 @@ void QlistForm::ApplyQuickFonts() {
 }
 
 void QlistForm::ShowPopup() {
-  setGeometry(PxX(kLeft), PxY(kTop), PxX(kWidth), PxY(kHeight));
+  platform::SetOuterGeometry(this, kLeft, kTop, kWidth, kHeight);
   platform::SetWindowPos(this, platform::HWND_TOPMOST, 0, 0, 0, 0,
                          platform::SWP_NOMOVE | platform::SWP_NOSIZE);
   show();

@@ -1,6 +1,7 @@
 #include "forms/quickfor/quickform.h"
 
 #include "forms/pictures.h"
+#include "platform/qt/outer_geometry.h"
 #include "platform/qt/twips.h"
 #include "text/uitexts.h"
 
@@ -16,7 +17,7 @@ namespace {
 const QColor kLightGrey(192, 192, 192);
 const QColor kRed(255, 0, 0);
 
-// The window's client area and the controls, twips.
+// The window's outer geometry and the controls, twips.
 constexpr int kLeft = 630, kTop = 1845, kWidth = 6615, kHeight = 4200;
 constexpr int kFrameTop = 480, kFrameWidth = 2295, kFrameHeight = 2775;
 constexpr int kSFrameLeft = 720, kDFrameLeft = 3600;
@@ -65,7 +66,7 @@ QuickForm::QuickForm(std::int16_t& qtSource, std::int16_t& qtDest, QWidget* pare
   setWindowIcon(QIcon(SmileyPicture()));
   SetBackground(this, kLightGrey);
   createControls();
-  setGeometry(PxX(kLeft), PxY(kTop), PxX(kWidth), PxY(kHeight));
+  platform::SetOuterGeometry(this, kLeft, kTop, kWidth, kHeight);
 }
 
 QuickForm::~QuickForm() = default;

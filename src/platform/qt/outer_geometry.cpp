@@ -29,8 +29,13 @@ QMargins FrameMargins(const QWidget* w) {
 void Apply(QWidget* w, const QRect& outer, const QMargins& margins) {
   // move() places a top-level window's frame; resize() sizes its client area.
   w->move(outer.topLeft());
-  w->resize(std::max(0, outer.width() - margins.left() - margins.right()),
-            std::max(0, outer.height() - margins.top() - margins.bottom()));
+  const QSize client(std::max(0, outer.width() - margins.left() - margins.right()),
+                     std::max(0, outer.height() - margins.top() - margins.bottom()));
+  // A window of fixed size stays fixed, at its new client size.
+  if (w->minimumSize() == w->maximumSize())
+    w->setFixedSize(client);
+  else
+    w->resize(client);
 }
 
 // Lives as a child of the window and holds the outer geometry that still
