@@ -31,6 +31,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace forms {
 namespace {
 
@@ -153,6 +155,8 @@ void Form1::createControls() {
     lista_[i]->setObjectName(Panel("Lista", i));
     lista_[i]->setFont(font);
     lista_[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long row is cut at the list's edge; a scroll bar would cost a row.
+    lista_[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lista_[i]->viewport()->installEventFilter(this);
     connect(lista_[i], &QListWidget::itemSelectionChanged, this, [this, i] { onListaRowChanged(i); });
     connect(lista_[i], &QListWidget::clicked, this, [this, i] {
@@ -458,7 +462,12 @@ void Form1::LookUpWord(int p) {
     sort_.push_back(std::move(row.sortText));
     idList_.push_back(row.id);
   }
-  for (int i = 1; i <= program::kPanelCount; ++i) lista_[i]->addItems(panelRows[i - 1]);
+  for (int i = 1; i <= program::kPanelCount; ++i) {
+    lista_[i]->addItems(panelRows[i - 1]);
+    // A filled list starts at its first row, so the four lists line up row
+    // for row; clearing keeps the old scroll position until the next layout.
+    lista_[i]->scrollToTop();
+  }
   filling_ = false;
 
   for (int i = 1; i <= program::kPanelCount; ++i)
@@ -599,6 +608,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   for (int i = 1; i <= program::kPanelCount; ++i) {
     if (watched == sana_[i]) {
+      if (type == QEvent::ShortcutOverride && IsMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        // The menu's shortcut keys reach the menu before the box: left
+        // unclaimed here, Ctrl+V runs Paste (with its lookup) rather than
+        // the box's own paste.
+        event->ignore();
+        return true;
+      }
       if (type == QEvent::KeyPress) {
         bool swallow = false;
         onSanaKeyPress(i, static_cast<QKeyEvent*>(event), swallow);
@@ -694,6 +710,15 @@ void Form1::onSanaKeyPress(int i, QKeyEvent* event, bool& swallow) {
     default:
       break;
   }
+}
+
+bool Form1::IsMenuShortcut(const QKeyEvent* event) const {
+  const QKeySequence typed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+  const QList<QAction*> actions = findChildren<QAction*>();
+  return std::any_of(actions.begin(), actions.end(), [&typed](const QAction* a) {
+    return a->isEnabled() && !a->shortcut().isEmpty() &&
+           a->shortcut().matches(typed) == QKeySequence::ExactMatch;
+  });
 }
 
 void Form1::onKopioiClick() {

@@ -174,6 +174,8 @@ class Form1 : public QMainWindow {
   void SetExplanationText(const QString& text);
   void ClearResultRows();
 
+  // Whether the key is the shortcut of one of the menu's commands.
+  bool IsMenuShortcut(const QKeyEvent* event) const;
   void onSanaKeyPress(int i, QKeyEvent* event, bool& swallow);
   void onSanaGotFocus(int i);
   void onListaRowChanged(int i);
