@@ -3,10 +3,12 @@
 // the host: the pending name, the setting, and the hand-over back.
 #include "forms/cyrfont/cyrfontdlg.h"
 
+#include "platform/qt/modal.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_pos.h"
 
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -139,6 +141,20 @@ TEST_F(CyrFontDlgTest, SelectPresetsTheSettingAndShowsTheChoiceOrThePresetAgain)
   EXPECT_EQ(cyrFontName, "Cyr Sans");
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(CyrFontDlgTest, SelectOpensThePlatformsFontDialogTitledCyrillicFont) {
+  platform::QtDialogs real;
+  CyrFontDlg withRealDialogs(real, cyrFontName, {});
+  withRealDialogs.show();
+  QString title;
+  WhenModal<QFontDialog>([&title](QFontDialog* fonts) {
+    title = fonts->windowTitle();
+    fonts->reject();
+  });
+  QTest::mouseClick(withRealDialogs.Command1(), Qt::LeftButton);
+  EXPECT_EQ(title, "Cyrillic Font");
+  EXPECT_EQ(withRealDialogs.PendingFontName(), "Cyr Sans");
 }
 
 TEST_F(CyrFontDlgTest, FaceNamesTravelAsTheProgramsCodes) {

@@ -335,6 +335,20 @@ int View::ActiveGroup() {
   return state.group;
 }
 
+std::vector<std::string> View::AtomNames(unsigned long window, const std::string& property) {
+  std::vector<std::string> names;
+  for (const unsigned long atom : Property(impl_->display, window, property.c_str(), XA_ATOM)) {
+    char* name = XGetAtomName(impl_->display, atom);
+    names.emplace_back(name ? name : "");
+    if (name) XFree(name);
+  }
+  return names;
+}
+
+std::vector<unsigned long> View::Values(unsigned long window, const std::string& property) {
+  return Property(impl_->display, window, property.c_str(), AnyPropertyType);
+}
+
 void View::WatchUnmaps(unsigned long window) {
   XSelectInput(impl_->display, window, StructureNotifyMask);
   XSync(impl_->display, False);

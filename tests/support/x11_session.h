@@ -68,6 +68,11 @@ class View {
   int ActiveGroup();
   // The keyboard's effective modifier mask (Shift, Lock, Control, Mod1-5).
   unsigned Modifiers();
+  // The names of the atoms in an ATOM[] property of the window
+  // (_NET_WM_ALLOWED_ACTIONS, _NET_WM_WINDOW_TYPE); empty when it has none.
+  std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
+  // The 32-bit items of a property of any type (_MOTIF_WM_HINTS).
+  std::vector<unsigned long> Values(unsigned long window, const std::string& property);
   // Starts counting the window's UnmapNotify events.
   void WatchUnmaps(unsigned long window);
   int Unmaps(unsigned long window);

@@ -64,6 +64,8 @@ std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, 
   layout->addWidget(label);
   layout->addWidget(input);
   layout->addWidget(buttons);
+  // A fixed dialog frame, as an input box has always had.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   input->setFocus();
   const int result = dialog->exec();
