@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,16 @@ TEST_F(QlistFormTest, CancelAndClosingHideTheWindowAndPickNothing) {
   form.close();
   EXPECT_EQ(cancels, 2);
   EXPECT_TRUE(picks.empty());
+}
+
+TEST_F(QlistFormTest, ALongRowIsCutAtTheListsEdgeWithoutAHorizontalScrollBar) {
+  form.SetLists({"talo"}, {"house, a building for people to live in, with walls and a roof"});
+  Show();
+  QTest::qWait(50);  // the lists' delayed layout
+  for (QListWidget* list : {form.slang(), form.dlang()}) {
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << list->objectName().toStdString();
+    EXPECT_EQ(list->viewport()->height(), list->height() - 2 * list->frameWidth());
+  }
 }
 
 TEST_F(QlistFormTest, WithEmptyListsOnlyCancelCloses) {

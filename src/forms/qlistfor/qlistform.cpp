@@ -75,6 +75,8 @@ void QlistForm::createControls() {
     l->setObjectName(QString::fromUtf8(name));
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setSortingEnabled(false);  // the watcher gives slang in the program's word order
+    // A long row is cut at the list's edge; a scroll bar would cost a row.
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = l->palette();
     pal.setColor(QPalette::Base, kWhite);
     l->setPalette(pal);
