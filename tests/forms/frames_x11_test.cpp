@@ -129,9 +129,11 @@ TEST(FramesX11Test, TheGlanceWindowsHaveThePartsSizesAsTheirOuterSizes) {
   forms::QuickForm pair(source, dest);
   pair.Open();
   const QRect pairWanted = Twips(630, 1845, 6615, 4200);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame(pair) == pairWanted; }))
-      << frame(pair).width() << "x" << frame(pair).height();
-  EXPECT_LT(pair.height(), pairWanted.height()) << "the window manager drew no title bar";
+  // Until the window manager frames it, the bare window alone can match the wanted rectangle.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return frame(pair) == pairWanted && pair.height() < pairWanted.height();
+  })) << frame(pair).width()
+      << "x" << frame(pair).height() << ", inside " << pair.height();
 
   platform::RecordingDialogs dialogs;
   std::string face = "Zarya";
