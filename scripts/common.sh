@@ -19,7 +19,7 @@ PACKAGES=(
   dict-freedict-fin-pol dict-freedict-pol-rus dict-freedict-fin-fra dict-freedict-fra-rus
   dict-freedict-fin-ita dict-freedict-ita-rus dict-freedict-fin-nld dict-freedict-nld-rus
   wordnet-base liblzma-dev xz-utils hunspell hunspell-en-us
-  libvoikko1 voikko-fi libhunspell-1.7-0 hunspell-sv hunspell-de-de hunspell-ru
+  libvoikko1 voikko-fi python3-libvoikko libhunspell-1.7-0 hunspell-sv hunspell-de-de hunspell-ru myspell-et
   desktop-file-utils appstream wmctrl
   libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland
 )

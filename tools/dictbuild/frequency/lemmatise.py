@@ -16,6 +16,8 @@ interjections) are left out, and so are forms Voikko knows only as names.
 
     python3 lemmatise.py LANG STEMS > LANG.txt
 """
+import lzma
+import os
 import re
 import subprocess
 import sys
@@ -95,7 +97,17 @@ IRREGULAR = {
            'nime': 'nimi', 'nimega': 'nimi', 'surma': 'surm', 'silma': 'silm', 'silmaga': 'silm',
            'meile': 'meie', 'teile': 'teie', 'neile': 'nemad', 'nende': 'nemad', 'neist': 'nemad',
            'meist': 'meie', 'ennast': 'ise', 'end': 'ise', 'enda': 'ise', 'ühe': 'üks', 'mõned': 'mõni',
-           'mõne': 'mõni', 'mõnda': 'mõni', 'kõige': 'kõik', 'kõike': 'kõik', 'kõiki': 'kõik'},
+           'mõne': 'mõni', 'mõnda': 'mõni', 'kõige': 'kõik', 'kõike': 'kõik', 'kõiki': 'kõik',
+           # Adverbs that Wiktionary's table of forms gives to a noun.
+           'ammu': 'ammu', 'kõrini': 'kõrini', 'järele': 'järele', 'päralt': 'päralt', 'lahe': 'lahe',
+           'kiirelt': 'kiiresti', 'korda': 'kord', 'kanna': 'kandma', 'vea': 'viga',
+           # Forms that the table also gives to a related word ("kaduma" lists "kaotama").
+           'kaotasin': 'kaotama', 'kaotanud': 'kaotama', 'kaotada': 'kaotama', 'kaotas': 'kaotama',
+           'kaotasid': 'kaotama', 'kaotasime': 'kaotama', 'kaotad': 'kaotama', 'kaota': 'kaotama',
+           'kaotan': 'kaotama', 'kaotame': 'kaotama', 'kaotab': 'kaotama', 'laua': 'laud', 'lauale': 'laud',
+           'laual': 'laud', 'lauda': 'laud', 'hoolt': 'hool', 'peole': 'pidu', 'peol': 'pidu',
+           'soovitan': 'soovitama', 'tekitab': 'tekitama', 'näidata': 'näitama', 'näidanud': 'näitama',
+           'näidake': 'näitama'},
 }
 
 # German strong and irregular verbs: infinitive, past stem, past participle,
@@ -289,16 +301,73 @@ def german_lemmas(rows):
     return out
 
 
+# The English Wiktionary's Estonian entries (tools/dictbuild/wikt-et-en/): its
+# headwords and its table of inflected forms.
+WIKTIONARY_ET = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'wikt-et-en')
+
+
+def read_tsv_xz(name):
+    """The rows of one of the Wiktionary files, without its header line."""
+    with lzma.open(os.path.join(WIKTIONARY_ET, name), 'rt', encoding='utf-8') as f:
+        return [line.rstrip('\n').split('\t') for line in f if not line.startswith('#')]
+
+
+def wiktionary_forms():
+    """Wiktionary's headwords (names left out) and its table form -> lemmas."""
+    headwords = {r[0] for r in read_tsv_xz('wikt-et-en.senses.tsv.xz') if r[1] != 'name'}
+    forms = {}
+    for form, lemma in read_tsv_xz('wikt-et.forms.tsv.xz'):
+        forms.setdefault(form, []).append(lemma)
+    return headwords, forms
+
+
+def common_prefix(a, b):
+    """The length of the longest common beginning of a and b."""
+    n = 0
+    while n < min(len(a), len(b)) and a[n] == b[n]:
+        n += 1
+    return n
+
+
 def estonian_lemmas(rows):
-    """Estonian: the Hunspell dictionary lists forms, not stems, so a form's
-    lemma is found by taking off a case ending that no lemma ends in (then the
-    genitive's stem vowel, or -se for -ne) or a verb ending (giving the -ma
-    infinitive), keeping the first candidate that the dictionary lists as a
-    word. A form no rule fits is taken as its own lemma; gradation ("vett" of
-    "vesi") is left to the table of irregular forms."""
+    """Estonian: a form that is a headword of Wiktionary is its own lemma; a
+    form of Wiktionary's table of inflected forms takes its lemma there (of
+    several, the one whose forms are the most frequent in the list, each letter
+    that the form shares with its beginning doubling the weight, as the table
+    holds some forms of related words: "kaotasin" is given to "kaduma" besides
+    "kaotama"). Otherwise, as Hunspell's dictionary lists forms and
+    not stems, a form's lemma is found by taking off a case ending that no
+    lemma ends in (then the genitive's stem vowel, or -se for -ne) or a verb
+    ending (giving the -ma infinitive), keeping the first candidate that the
+    dictionary lists as a word. A form no rule fits is taken as its own lemma;
+    gradation ("vett" of "vesi") is left to the table of irregular forms."""
     listed = {w.lower() for w in dictionary_words('et_EE')}
+    headwords, forms = wiktionary_forms()
+    # How frequent a lemma's forms are in the list: each form's frequency (1/rank,
+    # as frequency falls with rank) shared among its lemmas in proportion to
+    # their weights, a few rounds from equal shares ("head" is of "hea" and of
+    # the dialect's "hää"; "hea" itself is frequent, so "häält" is "hääl").
+    lemmas_of = {f: [f] if f in headwords else forms[f] for f, _ in rows if f in headwords or f in forms}
+    weight = {}
+    for _ in range(5):
+        shares = {}
+        for rank, (form, _) in enumerate(rows, 1):
+            cands = lemmas_of.get(form)
+            if not cands:
+                continue
+            total = sum(weight.get(c, 1.0) for c in cands)
+            for c in cands:
+                shares[c] = shares.get(c, 0) + weight.get(c, 1.0) / total / rank
+        weight = shares
     out = []
     for form, _ in rows:
+        if form in headwords:
+            out.append((form, [form]))
+            continue
+        if form in forms:
+            lemmas = forms[form]
+            out.append((form, [max(lemmas, key=lambda m: weight.get(m, 0) * 2 ** common_prefix(form, m))]))
+            continue
         if form not in listed:
             out.append((form, []))
             continue
