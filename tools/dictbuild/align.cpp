@@ -7,8 +7,10 @@
 #include <malloc.h>
 #endif
 #include <bit>
+#include <cctype>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -116,6 +118,7 @@ class Aligner {
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     IndexWordnet();
     AddEstonian();
+    s_.estonian = {};
     AddRussian();
     s_.pivots = {};
     Release(s_.swe_fin);
@@ -396,25 +399,154 @@ class Aligner {
     return {};
   }
 
-  // Estonian from the wordnets: rows whose synset is known take its first
-  // Estonian lemma; every Estonian lemma still without a row gets one of its
-  // own, with the first lemma of each other language of its synset.
+  // Estonian for the rows without it, by votes: Wiktionary's words whose
+  // English equivalent is the row's English word (of its part of speech),
+  // PanLex's words paired with its Finnish word, the lemmas of its synset. A
+  // word that two sources agree on, or both PanLex directions, comes first;
+  // failing that, a word of one source when its join is unambiguous: the
+  // synset the wordnet rule finds, a Wiktionary word whose English word has this
+  // one row, a PanLex word whose Finnish word has this one row. Agreed words
+  // that the row did not take, and the wordnets' Estonian lemmas still without
+  // a row, become rows of their own; then Wiktionary's headwords left, and the
+  // words of PanLex pairs in both directions.
   void AddEstonian() {
-    std::unordered_set<std::string> placed;
-    for (Row& r : rows_) {
-      if (!r.word[kEt].empty() || r.word[kFi].empty()) continue;
-      if (const Synset* syn = RowSynset(r, kEt)) r.word[kEt] = FirstFitting(syn->lemmas[kEt], kEt);
+    enum : unsigned { kWikt = 1, kEtFi = 2, kFiEt = 4, kNet = 8 };
+    const auto& wikt = s_.estonian.wiktionary;
+    const auto& panlex = s_.estonian.panlex;
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> wikt_by_en, panlex_by_fi;
+    for (std::size_t i = 0; i < wikt.size(); ++i)
+      wikt_by_en[wikt[i].en].push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < panlex.size(); ++i)
+      panlex_by_fi[panlex[i].fi].push_back(static_cast<std::uint32_t>(i));
+    // Rows of a word over every part of speech (the sources have other ones).
+    std::unordered_map<std::string_view, int> rows_of_en, rows_of_fi;
+    for (const Row& r : rows_) {
+      if (!r.word[kEn].empty()) ++rows_of_en[r.word[kEn]];
+      if (!r.word[kFi].empty()) ++rows_of_fi[r.word[kFi]];
+    }
+    auto sources = [](unsigned b) {
+      return ((b & kWikt) != 0) + ((b & (kEtFi | kFiEt)) != 0) + ((b & kNet) != 0);
+    };
+    auto agreed = [&](unsigned b) { return sources(b) >= 2 || (b & (kEtFi | kFiEt)) == (kEtFi | kFiEt); };
+    struct Vote {
+      std::string_view et;
+      unsigned bits = 0;
+      int sense = 100;  // the Wiktionary sense's number: its first senses are its commonest
+    };
+    // by_wordnet: the words the wordnet rule gives a row, whichever word the
+    // row takes; its lemmas without one keep their rows of their own (the only
+    // row of German "versteckt" is that of "peidetud").
+    std::unordered_set<std::string> placed, by_wordnet;
+    std::vector<std::pair<std::string_view, std::size_t>> spare;  // agreed words a row did not take
+    const std::size_t n = rows_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Row& r = rows_[i];
+      if (!r.word[kEt].empty()) {
+        placed.insert(r.word[kEt]);
+        continue;
+      }
+      std::vector<Vote> votes;
+      auto vote = [&](std::string_view et, unsigned bit, int sense) {
+        if (!FitsColumn(std::string(et), kEt)) return;
+        auto v = std::find_if(votes.begin(), votes.end(), [&](const Vote& x) { return x.et == et; });
+        if (v == votes.end()) v = votes.insert(votes.end(), Vote{et});
+        v->bits |= bit;
+        v->sense = std::min(v->sense, sense);
+      };
+      if (const auto it = wikt_by_en.find(r.word[kEn]); !r.word[kEn].empty() && it != wikt_by_en.end())
+        for (std::uint32_t k : it->second)
+          if (PosAgrees(r.pos, wikt[k].pos)) vote(wikt[k].et, kWikt, wikt[k].sense);
+      if (const auto it = panlex_by_fi.find(r.word[kFi]); !r.word[kFi].empty() && it != panlex_by_fi.end())
+        for (std::uint32_t k : it->second)
+          vote(panlex[k].et, (panlex[k].et_fi ? kEtFi : 0u) | (panlex[k].fi_et ? kFiEt : 0u), 100);
+      const Synset* syn = r.word[kFi].empty() ? nullptr : RowSynset(r, kEt);
+      if (syn != nullptr) {
+        for (const std::string& et : syn->lemmas[kEt]) vote(et, kNet, 100);
+        by_wordnet.insert(FirstFitting(syn->lemmas[kEt], kEt));
+      }
+      std::stable_sort(votes.begin(), votes.end(), [&](const Vote& a, const Vote& b) {
+        const auto rank = [&](const Vote& v) {
+          return std::tuple(!agreed(v.bits), -sources(v.bits), std::popcount(v.bits), v.sense);
+        };
+        const auto ra = rank(a), rb = rank(b);
+        return std::get<0>(ra) != std::get<0>(rb)   ? std::get<0>(ra) < std::get<0>(rb)
+               : std::get<1>(ra) != std::get<1>(rb) ? std::get<1>(ra) < std::get<1>(rb)
+               : std::get<2>(ra) != std::get<2>(rb) ? std::get<2>(ra) > std::get<2>(rb)
+                                                    : std::get<3>(ra) < std::get<3>(rb);
+      });
+      std::string_view take;
+      if (!votes.empty() && agreed(votes.front().bits)) {
+        take = votes.front().et;
+      } else if (syn != nullptr) {
+        r.word[kEt] = FirstFitting(syn->lemmas[kEt], kEt);
+      } else {
+        for (const Vote& v : votes)
+          if (((v.bits & kWikt) && rows_of_en[r.word[kEn]] == 1) ||
+              ((v.bits & (kEtFi | kFiEt)) && rows_of_fi[r.word[kFi]] == 1)) {
+            take = v.et;
+            break;
+          }
+      }
+      if (!take.empty()) r.word[kEt] = std::string(take);
       if (!r.word[kEt].empty()) placed.insert(r.word[kEt]);
+      for (const Vote& v : votes)
+        if (agreed(v.bits) && v.et != r.word[kEt]) spare.emplace_back(v.et, i);
+    }
+    for (const auto& [et, i] : spare) {
+      if (!placed.insert(std::string(et)).second) continue;
+      Row r;
+      r.word[kFi] = rows_[i].word[kFi];
+      r.word[kEn] = rows_[i].word[kEn];
+      r.word[kEt] = std::string(et);
+      r.pos = rows_[i].pos;
+      NewRow(std::move(r));
     }
     for (const auto& [name, syn] : s_.wordnet)
       for (const std::string& et : syn.lemmas[kEt]) {
-        if (!FitsColumn(et, kEt) || !placed.insert(et).second) continue;
+        if (!FitsColumn(et, kEt) || !by_wordnet.insert(et).second) continue;
+        placed.insert(et);
         Row r;
         for (std::size_t l : {kFi, kEn, kSv, kDe, kRu}) r.word[l] = FirstFitting(syn.lemmas[l], l);
         r.word[kEt] = et;
         r.pos = syn.pos;
         NewRow(std::move(r));
       }
+    // Wiktionary's headwords left, names aside: a row for each sense, its first
+    // English equivalent in the row, the others further translations.
+    std::unordered_set<std::string> own;
+    const WiktionaryPair* last = nullptr;  // the sense of the last row made here
+    for (const WiktionaryPair& p : wikt) {
+      if (p.pos == "pn" || placed.count(p.et) || !FitsColumn(p.et, kEt) || !FitsColumn(p.en, kEn)) continue;
+      if (last != nullptr && last->et == p.et && last->pos == p.pos && last->sense == p.sense) {
+        AddTo(rows_.back().more[kEn], p.en);
+        continue;
+      }
+      last = &p;
+      own.insert(p.et);
+      Row r;
+      r.word[kEt] = p.et;
+      r.word[kEn] = p.en;
+      r.pos = p.pos;
+      NewRow(std::move(r));
+    }
+    for (const std::string& et : own) placed.insert(et);
+    // PanLex's words left, from pairs in both directions; names only where
+    // the two words are the same.
+    for (const PanlexPair& p : panlex) {
+      if (!p.et_fi || !p.fi_et || placed.count(p.et) || !FitsColumn(p.et, kEt) || !FitsColumn(p.fi, kFi))
+        continue;
+      const bool name = std::isupper(static_cast<unsigned char>(p.et[0])) != 0;
+      if (name && p.et != p.fi) continue;
+      placed.insert(p.et);
+      Row r;
+      r.word[kEt] = p.et;
+      r.word[kFi] = p.fi;
+      NewRow(std::move(r));
+    }
+  }
+
+  static void AddTo(std::vector<std::string>& words, const std::string& w) {
+    if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
   }
 
   struct Pending {

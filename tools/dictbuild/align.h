@@ -6,8 +6,11 @@
 // Finnish definition, then by overlapping definition, then when both sides have
 // a single sense; senses that no row takes become rows of their own. The
 // reverse dictionaries fill gaps when the third language confirms the word or
-// there is one candidate. The wordnets give Estonian to rows whose synset
-// another column confirms, and rows of their own for the Estonian words left.
+// there is one candidate. Estonian comes from Wiktionary (by the row's English
+// word), PanLex (by its Finnish word) and the wordnets (by its synset): a word
+// that two of them agree on, or both PanLex directions, before a word of one
+// source, which a row takes only where its join is unambiguous; the Estonian
+// words left get rows of their own.
 // Russian comes by pivot through German, Swedish, Polish, French, Italian and
 // Dutch and from the wordnets: a word that two independent sources agree on, or
 // the one sense of an unambiguous German or Swedish pivot.
@@ -23,6 +26,7 @@
 
 #include "cldr.h"
 #include "dictd.h"
+#include "estonian.h"
 #include "wordnet.h"
 
 namespace dictbuild {
@@ -53,6 +57,7 @@ struct Sources {
   };
   std::vector<Pivot> pivots;
   Wordnet wordnet;
+  EstonianSources estonian;
   std::vector<Concept> cldr;
 };
 

@@ -17,6 +17,7 @@
 #include "check.h"
 #include "conventions.h"
 #include "dictd.h"
+#include "estonian.h"
 #include "senses.h"
 #include "wordnet.h"
 #include "writer.h"
@@ -31,7 +32,7 @@ constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et"
 void Usage() {
   std::fputs(
       "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
-      "                            [--out DIR]\n"
+      "                            [--wiktionary-et-dir DIR] [--panlex-dir DIR] [--out DIR]\n"
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
@@ -40,7 +41,8 @@ void Usage() {
       "Builds PRO.MDB and SELITYs.MDB in --out (default: data). Sources: the dictd files of the\n"
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
       "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
-      "tools/dictbuild/omw-wikt) and Princeton WordNet's data files (default /usr/share/wordnet).\n",
+      "tools/dictbuild/omw-wikt), Princeton WordNet's data files (default /usr/share/wordnet), and the\n"
+      "Estonian pairs of Wiktionary and PanLex (default: wikt-et-en and panlex-et-fi beside --omw-dir).\n",
       stderr);
 }
 
@@ -81,7 +83,8 @@ void PrintRow(const FieldTexts& fields) {
 }
 
 int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
-          const std::string& wordnet_dir, const std::string& out_dir) {
+          const std::string& wordnet_dir, const std::string& wiktionary_et_dir, const std::string& panlex_dir,
+          const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
@@ -114,8 +117,9 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     }
   }
   SenseEvidence evidence;
-  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) || !ReadCldr(cldr_dir, s.cldr, error) ||
-      !ReadSenseEvidence(cldr_dir, evidence, error)) {
+  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) ||
+      !ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, error) ||
+      !ReadCldr(cldr_dir, s.cldr, error) || !ReadSenseEvidence(cldr_dir, evidence, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
@@ -189,6 +193,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
   std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";
+  std::string wiktionary_et_dir, panlex_dir;
   std::string error;
   if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
     Figures f;
@@ -297,10 +302,21 @@ int main(int argc, char** argv) {
       omw_dir = args[++i];
     else if (args[i] == "--wordnet-dir" && has_value)
       wordnet_dir = args[++i];
+    else if (args[i] == "--wiktionary-et-dir" && has_value)
+      wiktionary_et_dir = args[++i];
+    else if (args[i] == "--panlex-dir" && has_value)
+      panlex_dir = args[++i];
     else if (args[i] == "--out" && has_value)
       out_dir = args[++i];
     else
       return Usage(), 2;
   }
-  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, out_dir);
+  // The Estonian sources are kept beside the wordnets, in the repository and
+  // where the package installs the builder's sources.
+  fs::path omw = fs::path(omw_dir).lexically_normal();
+  if (!omw.has_filename()) omw = omw.parent_path();  // "omw-wikt/"
+  const fs::path sources = omw.parent_path();
+  if (wiktionary_et_dir.empty()) wiktionary_et_dir = (sources / "wikt-et-en").string();
+  if (panlex_dir.empty()) panlex_dir = (sources / "panlex-et-fi").string();
+  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, wiktionary_et_dir, panlex_dir, out_dir);
 }
