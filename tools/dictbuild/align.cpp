@@ -118,7 +118,6 @@ class Aligner {
     FillFromReverse(s_.swe_fin, kSv, kDe, s_.swe_deu, s_.deu_swe);
     IndexWordnet();
     AddEstonian();
-    s_.estonian = {};
     AddRussian();
     s_.pivots = {};
     Release(s_.swe_fin);
@@ -133,6 +132,10 @@ class Aligner {
     AddPairWords(s_.swe_rus, kSv, kRu);
     Release(s_.swe_rus);
     AddWordnetRussian();
+    AddEstonianRows();
+    s_.estonian = {};
+    estonian_spare_ = {};
+    estonian_placed_ = {};
     synsets_by_finnish_ = {};
     s_.wordnet = {};
     AddCldr();
@@ -436,8 +439,8 @@ class Aligner {
     // by_wordnet: the words the wordnet rule gives a row, whichever word the
     // row takes; its lemmas without one keep their rows of their own (the only
     // row of German "versteckt" is that of "peidetud").
-    std::unordered_set<std::string> placed, by_wordnet;
-    std::vector<std::pair<std::string_view, std::size_t>> spare;  // agreed words a row did not take
+    std::unordered_set<std::string> placed, by_wordnet, panlex_taken;
+    std::vector<std::pair<std::string, std::size_t>> spare;  // agreed words a row did not take
     const std::size_t n = rows_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Row& r = rows_[i];
@@ -474,6 +477,16 @@ class Aligner {
                : std::get<2>(ra) != std::get<2>(rb) ? std::get<2>(ra) > std::get<2>(rb)
                                                     : std::get<3>(ra) < std::get<3>(rb);
       });
+      // PanLex pairs words, not senses: its word alone goes to the first row
+      // of the Finnish word only (the first sense of the spine), not to each
+      // ("aika" the adverb "pretty" is no "aeg").
+      const auto panlex_only = [&](const Vote& v) { return (v.bits & ~(kEtFi | kFiEt)) == 0; };
+      votes.erase(std::remove_if(votes.begin(), votes.end(),
+                                 [&](const Vote& v) {
+                                   return panlex_only(v) && panlex_taken.count(std::string(r.word[kFi]) +
+                                                                               '\t' + std::string(v.et));
+                                 }),
+                  votes.end());
       std::string_view take;
       if (!votes.empty() && agreed(votes.front().bits)) {
         take = votes.front().et;
@@ -488,18 +501,11 @@ class Aligner {
           }
       }
       if (!take.empty()) r.word[kEt] = std::string(take);
+      for (const Vote& v : votes)
+        if (panlex_only(v) && v.et == r.word[kEt]) panlex_taken.insert(r.word[kFi] + '\t' + r.word[kEt]);
       if (!r.word[kEt].empty()) placed.insert(r.word[kEt]);
       for (const Vote& v : votes)
-        if (agreed(v.bits) && v.et != r.word[kEt]) spare.emplace_back(v.et, i);
-    }
-    for (const auto& [et, i] : spare) {
-      if (!placed.insert(std::string(et)).second) continue;
-      Row r;
-      r.word[kFi] = rows_[i].word[kFi];
-      r.word[kEn] = rows_[i].word[kEn];
-      r.word[kEt] = std::string(et);
-      r.pos = rows_[i].pos;
-      NewRow(std::move(r));
+        if (agreed(v.bits) && v.et != r.word[kEt]) spare.emplace_back(std::string(v.et), i);
     }
     for (const auto& [name, syn] : s_.wordnet)
       for (const std::string& et : syn.lemmas[kEt]) {
@@ -511,6 +517,27 @@ class Aligner {
         r.pos = syn.pos;
         NewRow(std::move(r));
       }
+    estonian_spare_ = std::move(spare);
+    estonian_placed_ = std::move(placed);
+  }
+
+  // The Estonian words that no row took become rows of their own: an agreed
+  // word with the Finnish and English words of the row it was agreed for. Made
+  // after Russian, so that these further rows of a sense do not make its
+  // Finnish word look ambiguous to the Russian rules.
+  void AddEstonianRows() {
+    const auto& wikt = s_.estonian.wiktionary;
+    const auto& panlex = s_.estonian.panlex;
+    auto& placed = estonian_placed_;
+    for (const auto& [et, i] : estonian_spare_) {
+      if (!placed.insert(et).second) continue;
+      Row r;
+      r.word[kFi] = rows_[i].word[kFi];
+      r.word[kEn] = rows_[i].word[kEn];
+      r.word[kEt] = et;
+      r.pos = rows_[i].pos;
+      NewRow(std::move(r));
+    }
     // Wiktionary's headwords left, names aside: a row for each sense, its first
     // English equivalent in the row, the others further translations.
     std::unordered_set<std::string> own;
@@ -919,6 +946,10 @@ class Aligner {
 
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_key_;
   std::unordered_map<std::string, std::vector<const Synset*>> synsets_by_finnish_;
+  // From AddEstonian to AddEstonianRows: agreed words and the rows they were
+  // agreed for, and the Estonian words that have a row.
+  std::vector<std::pair<std::string, std::size_t>> estonian_spare_;
+  std::unordered_set<std::string> estonian_placed_;
 };
 
 }  // namespace

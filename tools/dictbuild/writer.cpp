@@ -197,6 +197,18 @@ std::vector<LicenceNote> SourceLicences() {
        "data extracted from Wiktionary (https://www.wiktionary.org/). Licensed under the Creative Commons "
        "Attribution-ShareAlike 3.0 Unported licence (CC BY-SA 3.0, "
        "https://creativecommons.org/licenses/by-sa/3.0/)."},
+      {"The English Wiktionary's Estonian entries (Vuizur/Wiktionary-Dictionaries, \"Estonian-English "
+       "Wiktionary dictionary\", 2023, made from the kaikki.org extraction by Wiktextract)",
+       "The Wiktionary contributors (https://en.wiktionary.org/); Tatu Ylonen, \"Wiktextract: Wiktionary as "
+       "Machine-Readable Structured Data\", LREC 2022; https://github.com/Vuizur/Wiktionary-Dictionaries. "
+       "Licensed under the Creative Commons Attribution-ShareAlike 3.0 Unported licence (CC BY-SA 3.0, "
+       "https://creativecommons.org/licenses/by-sa/3.0/)."},
+      {"PanLex Estonian-Finnish lexicons (PanLex-BLI, https://github.com/cambridgeltl/panlex-bli, lists "
+       "et-fi "
+       "and fi-et)",
+       "Data of the PanLex database (https://panlex.org/), published under CC0 1.0 (public domain "
+       "dedication); the lists extracted by Ivan Vulic et al., \"Do We Really Need Fully Unsupervised "
+       "Cross-Lingual Embeddings?\", EMNLP 2019, distributed under the Apache License 2.0."},
       {"Princeton WordNet 3.0, its English lemmas (Debian package wordnet-base)",
        "This software and database is being provided to you, the LICENSEE, by Princeton University under the "
        "following license. By obtaining, using and/or copying this software and database, you agree that you "
