@@ -408,10 +408,9 @@ class Aligner {
   // word that two sources agree on, or both PanLex directions, comes first;
   // failing that, a word of one source when its join is unambiguous: the
   // synset the wordnet rule finds, a Wiktionary word whose English word has this
-  // one row, a PanLex word whose Finnish word has this one row. Agreed words
-  // that the row did not take, and the wordnets' Estonian lemmas still without
-  // a row, become rows of their own; then Wiktionary's headwords left, and the
-  // words of PanLex pairs in both directions.
+  // one row, a PanLex word whose Finnish word has this one row. The wordnets'
+  // Estonian lemmas still without a row become rows of their own here, the
+  // other sources' words in AddEstonianRows.
   void AddEstonian() {
     enum : unsigned { kWikt = 1, kEtFi = 2, kFiEt = 4, kNet = 8 };
     const auto& wikt = s_.estonian.wiktionary;

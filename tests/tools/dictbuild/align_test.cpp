@@ -187,6 +187,52 @@ TEST(Alignment, WordsTheColumnCannotHoldAreSkipped) {
   EXPECT_EQ(rows[0].word[kEn], "city");
 }
 
+TEST(Alignment, EstonianTakesAWordTwoSourcesAgreeOnBeforeAWordOfOne) {
+  Sources s;
+  s.fin_eng = {Entry("koulu", "n", {{{"school"}, "opetuslaitos"}}),
+               Entry("parvi", "n", {{{"school"}, "kalojen joukko"}}),
+               Entry("aika", "n", {{{"time"}, "kesto"}}),
+               Entry("aika", "adv", {{{"pretty"}, "melko"}}),
+               Entry("talo", "n", {{{"house"}, "rakennus"}}),
+               Entry("koira", "n", {{{"dog"}, "eläin"}}),
+               Entry("kissa", "n", {{{"cat"}, "eläin"}})};
+  s.estonian.wiktionary = {{"kool", "school", "n", 1}, {"parv", "flock", "n", 1}, {"parv", "school", "n", 2},
+                           {"koer", "dog", "n", 1},    {"toit", "food", "n", 1},  {"toit", "meal", "n", 1},
+                           {"Aada", "Adah", "pn", 1}};
+  s.estonian.panlex = {
+      {"kool", "koulu", true, false},    {"parv", "parvi", false, true},  {"aeg", "aika", true, true},
+      {"maja", "talo", true, false},     {"kiisu", "kissa", true, false}, {"kass", "kissa", true, true},
+      {"hoone", "rakennus", true, true}, {"ilus", "kaunis", true, false}, {"Priit", "Veeti", true, true}};
+  const auto rows = AlignSources(s);
+  auto et_of = [&](const char* fi, const char* en) {
+    for (const Row& r : rows)
+      if (r.word[kFi] == fi && r.word[kEn] == en) return r.word[kEt];
+    return std::string("(no row)");
+  };
+  const struct {
+    const char *fi, *en, *et, *why;
+  } cases[] = {
+      {"koulu", "school", "kool", "Wiktionary and PanLex agree"},
+      {"parvi", "school", "parv", "agreed, before Wiktionary's first sense of school"},
+      {"aika", "time", "aeg", "both PanLex directions, the Finnish word's first row"},
+      {"aika", "pretty", "", "a PanLex pair names no sense: not every row of aika"},
+      {"talo", "house", "maja", "one PanLex direction, talo has one row"},
+      {"koira", "dog", "koer", "Wiktionary alone, dog has one row"},
+      {"kissa", "cat", "kass", "both directions before one"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(et_of(c.fi, c.en), c.et) << c.fi << " " << c.en << ": " << c.why;
+  // Words left: a Wiktionary sense is a row with its English words; a PanLex
+  // pair in both directions is one; one direction, or two different names, none.
+  const Row* toit = FindRow(rows, kEt, "toit");
+  ASSERT_NE(toit, nullptr);
+  EXPECT_EQ(toit->word[kEn], "food");
+  EXPECT_EQ(toit->more[kEn], std::vector<std::string>{"meal"});
+  ASSERT_NE(FindRow(rows, kEt, "hoone"), nullptr);
+  EXPECT_EQ(FindRow(rows, kEt, "hoone")->word[kFi], "rakennus");
+  for (const char* none : {"ilus", "Priit", "Aada", "kiisu"})
+    EXPECT_EQ(FindRow(rows, kEt, none), nullptr) << none;
+}
+
 }  // namespace
 }  // namespace dictbuild
 

@@ -88,6 +88,17 @@ void WriteDictdWorld(const std::string& dir) {
   }
 }
 
+void WriteEstonianWorld(const std::string& dir) {
+  fs::create_directories(dir + "/wikt-et-en");
+  fs::create_directories(dir + "/panlex-et-fi");
+  std::ofstream(dir + "/wikt-et-en/wikt-et-en.pairs.tsv", std::ios::binary)
+      << "# et\tpos\tsense\ten\ntüdruk\tnoun\t1\tgirl\n";
+  std::ofstream(dir + "/wikt-et-en/wikt-et.forms.tsv", std::ios::binary)
+      << "# form\tlemma\ntüdrukud\ttüdruk\n";
+  std::ofstream(dir + "/panlex-et-fi/panlex-et-fi.tsv", std::ios::binary)
+      << "# et\tfi\tlists\ntüdruk\ttyttö\tet-fi.train,fi-et.train\ntüdrukud\ttytöt\tet-fi.test\n";
+}
+
 void WriteWordnetWorld(const std::string& omw_dir, const std::string& wordnet_dir) {
   fs::create_directories(omw_dir);
   fs::create_directories(wordnet_dir);

@@ -43,6 +43,7 @@ class BuilderTool : public ::testing::Test {
     testing::WriteDictdWorld((root_ / "dictd").string());
     testing::WriteCldrWorld((root_ / "cldr").string());
     testing::WriteWordnetWorld((root_ / "omw").string(), (root_ / "wordnet").string());
+    testing::WriteEstonianWorld(root_.string());
   }
   void TearDown() override { fs::remove_all(root_); }
 
