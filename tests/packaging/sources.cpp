@@ -1,5 +1,6 @@
 // packaging_sources DIR: writes the builder's tiny test sources into
-// DIR/dictd, DIR/cldr, DIR/omw-wikt and DIR/wordnet, the layout the launcher
+// DIR/dictd, DIR/cldr, DIR/omw-wikt, DIR/wordnet, DIR/wikt-et-en and
+// DIR/panlex-et-fi, the layout the launcher
 // looks for beside an installed dictionary.
 #include <cstdio>
 #include <string>
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   dictbuild::testing::WriteDictdWorld(dir + "/dictd");
   dictbuild::testing::WriteCldrWorld(dir + "/cldr");
   dictbuild::testing::WriteWordnetWorld(dir + "/omw-wikt", dir + "/wordnet");
+  dictbuild::testing::WriteEstonianWorld(dir);
   return 0;
 }
