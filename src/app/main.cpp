@@ -4,12 +4,18 @@
 #include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/swedish.h"
+#include "platform/session_env.h"
 
 #include <QApplication>
 
 #include "baseforms/baseforms.h"
 
 int main(int argc, char* argv[]) {
+  // Before Qt reads them: a runtime folder, and no bus started on the display.
+  platform::PrepareSessionEnvironment();
+  // The menu stays in the window, where the layout in twips puts it; and the
+  // toolkit does not ask the session bus for a menu service of the desktop.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication application(argc, argv);
   platform::InstallSwedishQtTexts(&application);
   platform::SingleInstance instance("polyglotta");
