@@ -1,5 +1,6 @@
 // The program: one main window over the dictionary of the current directory.
 #include "app/startup.h"
+#include "platform/qt/clipboard_handover.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_messages.h"
@@ -9,6 +10,13 @@
 #include <QApplication>
 
 #include "baseforms/baseforms.h"
+
+namespace {
+
+// A clipboard manager saves a word in a few milliseconds.
+constexpr int kClipboardHandoverMs = 100;
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // Before Qt reads them: a runtime folder, and no bus started on the display.
@@ -39,5 +47,9 @@ int main(int argc, char* argv[]) {
   }
   messages.SetParent(&form);
   app::ConnectShutdown(state, form, [](int code) { QCoreApplication::exit(code); });
-  return application.exec();
+  const int code = application.exec();
+  // A word the user copied goes to the desktop's clipboard manager, if one
+  // runs and answers in time; the toolkit's own handover would wait longer.
+  platform::HandOverClipboard(kClipboardHandoverMs);
+  return code;
 }

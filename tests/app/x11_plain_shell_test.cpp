@@ -1,11 +1,15 @@
 // The built program started as from a plain shell (no XDG_RUNTIME_DIR, no
 // session bus) on a real X server with openbox, and closed through its
-// frame: it starts and ends without a word on standard error, and leaves no
-// bus started for the display behind.
+// frame: it starts and ends without a word on standard error, leaves no bus
+// started for the display behind, and hands a copied word to a clipboard
+// manager without waiting for one that does not answer.
+#include <QTest>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,40 +87,111 @@ int WaitForEnd(pid_t pid, int timeoutMs) {
   return -1;
 }
 
+// What a program prints on its standard output, or "" when it cannot run.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 256> chunk{};
+    std::size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) out.append(chunk.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ClipboardText() {
+  return Output("xclip -o -selection clipboard 2>/dev/null");
+}
+
+// The built program in a folder with a small dictionary, started with only
+// PATH, HOME, DISPLAY and a TMPDIR of its own.
+class PlainShellProgram {
+ public:
+  PlainShellProgram() : display_(getenv("DISPLAY")) {
+    fixture::MakeDictionary(data_.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus n", "maja", "-"}}},
+                            {});
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", std::string("HOME=") + getenv("HOME"),
+                                          "DISPLAY=" + display_, "TMPDIR=" + tmp_.path().string()};
+    pid_ = Start(POLYGLOTTA_PROGRAM, data_.path().string(), env, tmp_.File("stderr"));
+  }
+  ~PlainShellProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The main window's id, 0 when it did not come.
+  unsigned long WaitForWindow() { return view_.ok() ? view_.WaitForWindow("Polyglotta Pro", 15000) : 0; }
+  // Closes the window through its frame, as the close box does; the exit
+  // status, or -1 when the program did not end.
+  int CloseThroughFrame(unsigned long window) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", window);
+    if (x11test::RunProgram({"wmctrl", "-i", "-c", id}) != 0) return -1;
+    const int status = WaitForEnd(pid_, 10000);
+    pid_ = -1;
+    return status;
+  }
+  std::string Stderr() const { return ReadAll(tmp_.File("stderr")); }
+  const fixture::TempDir& data() const { return data_; }
+  const fixture::TempDir& tmp() const { return tmp_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  std::string display_;
+  fixture::TempDir data_;
+  fixture::TempDir tmp_;  // the program's temporary folder: its private runtime folder goes there
+  x11test::View view_;
+  pid_t pid_ = -1;
+};
+
 TEST(ProgramX11, StartsFromAPlainShellWithoutWarningsAndLeavesNoBusBehind) {
   SKIP_WITHOUT_X11();
   if (x11test::FindProgram("wmctrl").empty()) GTEST_SKIP() << "wmctrl is not installed";
-  const std::string display = getenv("DISPLAY");
-  fixture::TempDir data;
-  fixture::TempDir tmp;  // the program's temporary folder: its private runtime folder goes there
-  fixture::MakeDictionary(data.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus n", "maja", "-"}}}, {});
-  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", std::string("HOME=") + getenv("HOME"),
-                                        "DISPLAY=" + display, "TMPDIR=" + tmp.path().string()};
-  const std::string errPath = tmp.File("stderr");
+  PlainShellProgram program;
+  const unsigned long window = program.WaitForWindow();
+  ASSERT_NE(window, 0u) << "no main window; standard error: " << program.Stderr();
+  EXPECT_EQ(program.CloseThroughFrame(window), 0);
 
-  const pid_t pid = Start(POLYGLOTTA_PROGRAM, data.path().string(), env, errPath);
-  ASSERT_GT(pid, 0);
-  x11test::View view;
-  ASSERT_TRUE(view.ok());
-  const unsigned long window = view.WaitForWindow("Polyglotta Pro", 15000);
-  if (window == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    FAIL() << "no main window; standard error: " << ReadAll(errPath);
-  }
-  char id[32];
-  std::snprintf(id, sizeof id, "0x%lx", window);
-  EXPECT_EQ(x11test::RunProgram({"wmctrl", "-i", "-c", id}), 0);
-  EXPECT_EQ(WaitForEnd(pid, 10000), 0);
-
-  EXPECT_EQ(ReadAll(errPath), "");
-  EXPECT_TRUE(fs::exists(data.File("GLOSSA.INI"))) << "the frame close did not write the settings";
-  const fs::path runtime = tmp.path() / ("polyglotta-" + std::to_string(geteuid()));
+  EXPECT_EQ(program.Stderr(), "");
+  EXPECT_TRUE(fs::exists(program.data().File("GLOSSA.INI"))) << "the frame close did not write the settings";
+  const fs::path runtime = program.tmp().path() / ("polyglotta-" + std::to_string(geteuid()));
   EXPECT_EQ(fs::status(runtime).permissions(), fs::perms::owner_all);
   for (const char* name : {"dbus-launch", "dbus-daemon"}) {
-    const std::vector<int> buses = ProcessesForDisplay(name, display);
+    const std::vector<int> buses = ProcessesForDisplay(name, program.display());
     EXPECT_TRUE(buses.empty()) << name << " was started for the display";
     for (int bus : buses) kill(bus, SIGTERM);
+  }
+}
+
+// A word copied in the program: a manager that saves it keeps it on the
+// clipboard after the exit; one that never answers does not hold the exit
+// (the toolkit's own handover would wait five seconds and say so on
+// standard error).
+TEST(ProgramX11, ACopiedWordGoesToTheClipboardManagerAndAHungManagerDoesNotHoldTheExit) {
+  SKIP_WITHOUT_X11();
+  for (const char* tool : {"wmctrl", "xdotool", "xclip"})
+    if (x11test::FindProgram(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  for (const std::string mode : {"save", "silent"}) {
+    SCOPED_TRACE(mode);
+    fixture::TempDir managerDir;
+    const std::string ready = managerDir.File("ready");
+    x11test::Program manager({POLYGLOTTA_CLIPBOARD_MANAGER, mode, ready});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ready); }, 5000)) << "the manager did not start";
+
+    PlainShellProgram program;
+    const unsigned long window = program.WaitForWindow();
+    ASSERT_NE(window, 0u) << "no main window; standard error: " << program.Stderr();
+    // Into Sana(1), which has the focus, and copied with the box's own keys.
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "type", "--delay", "20", "talo"}), 0);
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "key", "ctrl+a", "ctrl+c"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ClipboardText() == "talo"; }, 5000)) << "nothing was copied";
+
+    EXPECT_EQ(program.CloseThroughFrame(window), 0);
+    EXPECT_EQ(program.Stderr(), "");
+    if (mode == "save") {
+      EXPECT_EQ(ClipboardText(), "talo");
+    }
   }
 }
 
