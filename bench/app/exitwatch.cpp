@@ -5,6 +5,8 @@
 //   bench_exitwatch TITLE MODE PROGRAM [ARGS...]
 //     MODE exit:  Alt+R, then A once the menu is open (Redigera > Avsluta)
 //     MODE frame: a close request to the window manager, as the close box sends
+//     MODE exit-hung: a word typed and copied (Ctrl+A, Ctrl+C) while this
+//       watcher holds CLIPBOARD_MANAGER and never answers, then as exit
 //   -> "gone_ms=<ms> end_ms=<ms>"
 #include <poll.h>
 #include <signal.h>
@@ -77,12 +79,13 @@ bool NextEvent(Display* d, XEvent& e, Clock::time_point deadline) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || (std::strcmp(argv[2], "exit") != 0 && std::strcmp(argv[2], "frame") != 0)) {
-    std::fprintf(stderr, "usage: %s TITLE exit|frame PROGRAM [ARGS...]\n", argv[0]);
+  const std::string mode = argc >= 4 ? argv[2] : "";
+  if (mode != "exit" && mode != "frame" && mode != "exit-hung") {
+    std::fprintf(stderr, "usage: %s TITLE exit|frame|exit-hung PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
   const char* title = argv[1];
-  const bool viaMenu = std::strcmp(argv[2], "exit") == 0;
+  const bool viaMenu = mode != "frame";
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "no display\n");
@@ -120,6 +123,28 @@ int main(int argc, char** argv) {
   // Let the start-up settle: focus, the first timer, the window manager.
   const auto settle = Clock::now() + std::chrono::milliseconds(1500);
   while (NextEvent(d, e, settle)) {
+  }
+
+  if (mode == "exit-hung") {
+    // A clipboard manager that is there and never answers.
+    const Window manager = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD_MANAGER", False), manager, CurrentTime);
+    for (KeySym sym : {XK_t, XK_a, XK_l, XK_o}) {
+      Key(d, sym, true);
+      Key(d, sym, false);
+    }
+    Key(d, XK_Control_L, true);
+    for (KeySym sym : {XK_a, XK_c}) {
+      Key(d, sym, true);
+      Key(d, sym, false);
+    }
+    Key(d, XK_Control_L, false);
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    const auto copyDeadline = Clock::now() + std::chrono::seconds(5);
+    while (XGetSelectionOwner(d, clipboard) == None) {
+      if (Clock::now() > copyDeadline) return fail("nothing was copied");
+      NextEvent(d, e, Clock::now() + std::chrono::milliseconds(10));
+    }
   }
 
   Clock::time_point t0;

@@ -14,7 +14,7 @@
 namespace {
 
 // A clipboard manager saves a word in a few milliseconds.
-constexpr int kClipboardHandoverMs = 100;
+constexpr int kClipboardHandoverMs = 50;
 
 }  // namespace
 
