@@ -16,17 +16,9 @@ namespace {
 // A clipboard manager saves a word in a few milliseconds.
 constexpr int kClipboardHandoverMs = 50;
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  // Before Qt reads them: a runtime folder, and no bus started on the display.
-  platform::PrepareSessionEnvironment();
-  // The menu stays in the window, where the layout in twips puts it; and the
-  // toolkit does not ask the session bus for a menu service of the desktop.
-  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  QApplication application(argc, argv);
-  platform::InstallSwedishQtTexts(&application);
-  platform::SingleInstance instance("polyglotta");
+// The run, from the start-up to the end of the event loop; its windows,
+// timers and databases are gone when it returns.
+int Run(platform::SingleInstance& instance) {
   program::State state;
   baseforms::BaseForms baseForms;  // each language's analyser is loaded on its first use
   state.baseForms = &baseForms;
@@ -47,7 +39,21 @@ int main(int argc, char* argv[]) {
   }
   messages.SetParent(&form);
   app::ConnectShutdown(state, form, [](int code) { QCoreApplication::exit(code); });
-  const int code = application.exec();
+  return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Before Qt reads them: a runtime folder, and no bus started on the display.
+  platform::PrepareSessionEnvironment();
+  // The menu stays in the window, where the layout in twips puts it; and the
+  // toolkit does not ask the session bus for a menu service of the desktop.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  QApplication application(argc, argv);
+  platform::InstallSwedishQtTexts(&application);
+  platform::SingleInstance instance("polyglotta");
+  const int code = Run(instance);
   // A word the user copied goes to the desktop's clipboard manager, if one
   // runs and answers in time; the toolkit's own handover would wait longer.
   platform::HandOverClipboard(kClipboardHandoverMs);

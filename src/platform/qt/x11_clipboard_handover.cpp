@@ -54,7 +54,10 @@ void AskManagerToSave(Display* display, int timeoutMs) {
   XConvertSelection(display, manager, XInternAtom(display, "SAVE_TARGETS", False),
                     XInternAtom(display, "_POLYGLOTTA_SAVED", False), requestor, CurrentTime);
   XFlush(display);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  deadline.start(timeoutMs);
   if (!filter.answered()) loop.exec();
   QCoreApplication::instance()->removeNativeEventFilter(&filter);
   XDestroyWindow(display, requestor);
