@@ -5,11 +5,12 @@
 //   and anything else; lines before the first header belong to no section.
 //   A line ends in LF, CRLF or a CR alone, or at the end of the file.
 // - Section and key names match without regard to case (the case pairs of
-//   code page 1252); blanks and tabs around a name and around a value are
-//   ignored, and a value enclosed in a pair of matching quotes (' or ") loses
-//   them. A value ends at a NUL. The first matching entry counts.
+//   code page 1252); blanks, tabs and ^Z around a name and around a value
+//   are ignored (a line of them is a blank line), and a value enclosed in a
+//   pair of matching quotes (' or ") loses them. A value ends at a NUL. The
+//   first matching entry counts.
 // - Text is 8-bit codes, bytes as they stand in the file; control codes other
-//   than tab and the line ends (^Z among them) are part of names and values.
+//   than tab, ^Z and the line ends are part of names and values.
 // - Only a regular file is read or written; anything else at the path (a
 //   folder, a FIFO, a device) reads as missing and is never written.
 //

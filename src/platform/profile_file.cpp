@@ -16,10 +16,12 @@ constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Only blank and tab: a carriage return ends a line, and other control codes
-// (^Z among them) belong to the names and values they stand in.
+// Blank, tab and ^Z (the old end-of-file mark, left in files written on DOS):
+// trimmed around names and values, as the system's own reader does. A
+// carriage return ends a line, and other control codes belong to the names
+// and values they stand in.
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  return c == ' ' || c == '\t' || c == '\x1A';
 }
 
 bool IsLineBreak(char c) {

@@ -121,7 +121,7 @@ TEST(FindProfileValue, ReadsTheWayTheFileMeansIt) {
 }
 
 // Line ends, NUL and ^Z as the system's own reader takes them.
-TEST(FindProfileValue, CrAloneEndsALineNulEndsAValueCtrlZIsNoBlank) {
+TEST(FindProfileValue, CrAloneEndsALineNulEndsAValueCtrlZIsABlank) {
   struct Case {
     const char* name;
     std::string_view file;
@@ -135,22 +135,22 @@ TEST(FindProfileValue, CrAloneEndsALineNulEndsAValueCtrlZIsNoBlank) {
       {"NUL ends the value", "[S]\nA=ab\0cd\nB=2\n"sv, "A", "ab"},
       {"the line after a NUL still counts", "[S]\nA=ab\0cd\nB=2\n"sv, "B", "2"},
       {"blanks before a NUL are trimmed, quotes dropped", "[S]\nA= \"x y\" \0z\n"sv, "A", "x y"},
-      {"^Z kept in a value",
-       "[S]\nA= \x1A"
-       "v\x1A \n",
+      {"trailing ^Z stripped", "[S]\nk2=c\x1A\n", "k2", "c"},
+      {"^Z at the end of the file stripped", "[S]\nk2=c\x1A", "k2", "c"},
+      {"^Z mixed with blanks around a value", "[S]\nA= \x1A v\x1A \x1A\n", "A", "v"},
+      {"^Z inside a value kept",
+       "[S]\nA=a\x1A"
+       "b\n",
        "A",
-       "\x1A"
-       "v\x1A"},
-      {"^Z kept in a key",
+       "a\x1A"
+       "b"},
+      {"quotes inside ^Z dropped", "[S]\nA=\"x \"\x1A\n", "A", "x "},
+      {"^Z around a key",
        "[S]\n\x1A"
-       "A=1\n",
-       "\x1A"
-       "A",
-       "1"},
-      {"a key with ^Z is another key",
-       "[S]\n\x1A"
-       "A=1\n",
-       "A", std::nullopt},
+       "A\x1A=1\n",
+       "A", "1"},
+      {"^Z around a header", "\x1A[S]\x1A\nA=1\n", "A", "1"},
+      {"a value of ^Z only is empty", "[S]\nA=\x1A\n", "A", ""},
       {"a tab is a blank", "[S]\n\tA\t=\t1\t\n", "A", "1"},
   };
   for (const Case& c : cases) {
@@ -193,15 +193,17 @@ TEST(SetProfileValue, ChangesOneLineAndKeepsTheRest) {
       {"CR-only file, new section", "[T]\rx=1", "S", "k", "v", "[T]\rx=1\r\r[S]\rk=v\r"},
       {"CR before CRLF is a line of its own", "[S]\r\nA=1\r\r\n", "S", "B", "2", "[S]\r\nA=1\rB=2\r\n\r\n"},
       {"a value with a NUL is replaced whole", "[S]\nA=a\0b\nB=2\n"sv, "S", "A", "x", "[S]\nA=x\nB=2\n"},
-      {"^Z kept around a replaced value",
+      {"^Z around a replaced value and on a line of its own",
        "[S]\n\x1A"
-       "A=1\x1A\n\x1A\n",
-       "S",
-       "\x1A"
-       "A",
-       "2",
+       "A=\x1A"
+       "1\x1A\n\x1A\n",
+       "S", "A", "2",
        "[S]\n\x1A"
-       "A=2\n\x1A\n"},
+       "A=\x1A"
+       "2\n\x1A\n"},
+      {"a line of ^Z is blank: a new key goes before it", "[S]\nA=1\n\x1A\n", "S", "B", "2",
+       "[S]\nA=1\nB=2\n\x1A\n"},
+      {"a new section after a line of ^Z", "[T]\nx=1\n\x1A", "S", "k", "v", "[T]\nx=1\n\x1A\n[S]\nk=v\n"},
   };
   for (const Case& c : cases) {
     const auto got = SetProfileValue(c.before, c.section, c.key, c.value);

@@ -148,6 +148,9 @@ std::string Start() {
   setenv("HOME", g_home.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", g_home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
+  // No session bus, as the program has none from a plain shell: nothing
+  // starts a bus daemon on the test display (platform/session_env.h).
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   return StartWindowManagerOn(display);
 }
 

@@ -1,13 +1,11 @@
 // Detection of a running copy of the program, per user.
 //
 // The copy that runs holds an exclusive flock on a file in the user's
-// runtime folder: $XDG_RUNTIME_DIR when it is an absolute path to a folder
-// owned by the user, else a folder "polyglotta-<uid>" with mode 0700 in the
-// temporary folder ($TMPDIR, else the system's), checked to be the user's
-// own. The lock is taken atomically, so of copies starting at the same
-// moment exactly one gets it; the system drops it when the process ends in
-// any way, so a crashed copy never blocks the next start. The file itself is
-// never removed (removing it would let two copies lock two different files).
+// runtime folder (platform/runtime_dir.h). The lock is taken atomically, so
+// of copies starting at the same moment exactly one gets it; the system
+// drops it when the process ends in any way, so a crashed copy never blocks
+// the next start. The file itself is never removed (removing it would let
+// two copies lock two different files).
 #pragma once
 
 #include <string>
@@ -47,9 +45,5 @@ class SingleInstance {
   int fd_ = -1;
   State state_ = State::NotTried;
 };
-
-// The per-user folder for the lock, created when needed; empty when no
-// folder passes the checks.
-std::string UserRuntimeDir();
 
 }  // namespace platform
