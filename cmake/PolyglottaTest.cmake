@@ -1,15 +1,19 @@
-# polyglotta_add_test(NAME [QT | X11 | WAYLAND] SOURCES <files...> LIBS <targets...>)
+# polyglotta_add_test(NAME [QT | X11 | WAYLAND] SOURCES <files...> LIBS <targets...>
+#                     [RUN_UNDER <command...>])
 # One GoogleTest executable, registered with ctest test by test. Discovery runs
 # when ctest runs, not at build time, so it sees the test environment.
 #   QT   the shared Qt test main: offscreen platform, private runtime folder
 #   X11  the shared X11 test main: a private Xvfb with openbox (support/x11_session.h)
 #   WAYLAND  the shared Wayland test main: a private headless sway (support/wayland_session.h)
 # Without either, GoogleTest's own main.
+#   RUN_UNDER  a command the test (and its discovery) runs under, such as
+#              `dbus-run-session --` for a private session bus
+
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(polyglotta_add_test name)
-  cmake_parse_arguments(ARG "QT;X11;WAYLAND" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;X11;WAYLAND" "" "SOURCES;LIBS;RUN_UNDER" ${ARGN})
   set(support ${PROJECT_SOURCE_DIR}/tests/support)
   set(sources ${ARG_SOURCES})
   if(ARG_QT)
@@ -26,6 +30,9 @@ function(polyglotta_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  if(ARG_RUN_UNDER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUN_UNDER}")
   endif()
   if(POLYGLOTTA_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.cpp)

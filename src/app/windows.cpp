@@ -66,6 +66,10 @@ Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& 
   QObject::connect(f.MenuItem("cyrchar"), &QAction::triggered, &f, [this] { cyr().ShowTable(); });
   QObject::connect(f.MenuItem("SelLang"), &QAction::triggered, &f, [this] { quickForm_->Open(); });
   f.SetActivateHandler([this] { onActivateClick(); });
+  // However Glance is switched off, the desktop lets go of what it took.
+  QObject::connect(f.MenuItem("Activate"), &QAction::toggled, &f, [this](bool on) {
+    if (!on) desktop_.Release();
+  });
   f.SetLanguageDialog([this] { return static_cast<QWidget*>(&langsel()); });
   f.SetCyrFontDialog([this] { return static_cast<QWidget*>(&cyrfontdlg()); });
 }
@@ -113,15 +117,23 @@ forms::CyrFontDlg& Windows::cyrfontdlg() {
 }
 
 void Windows::onActivateClick() {
-  if (!form1_->MenuItem("Activate")->isChecked()) {
+  QAction* activate = form1_->MenuItem("Activate");
+  if (!activate->isChecked()) {
     if (!desktop_.Description().empty()) std::fprintf(stderr, "%s\n", desktop_.Description().c_str());
     if (!desktop_.Supported()) {
       const std::string& why = desktop_.WhyUnsupported();
       messages_.ShowMessage(why.empty() ? text::ui::kGlanceNeedsX11 : why, text::ui::kTitle);
       return;
     }
+    // The desktop's own grant comes first, so the watcher's question and
+    // its clearing of the clipboard go to a desktop that can type.
+    if (!desktop_.Engage()) {
+      messages_.ShowMessage(text::ui::kGlanceNotGranted, text::ui::kTitle);
+      return;
+    }
   }
   watcher_->Switch();
+  if (!activate->isChecked()) desktop_.Release();
 }
 
 void Windows::FocusMainWindow() {

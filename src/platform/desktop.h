@@ -20,6 +20,11 @@ class Desktop {
   virtual ~Desktop() = default;
   // Whether this session can report, activate and type into other programs' windows.
   virtual bool Supported() const = 0;
+  // Glance is being switched on: takes what typing needs from the desktop
+  // (a portal asks the user once and keeps the grant). False when it cannot;
+  // Glance then stays off. Release() gives it back when Glance is off.
+  virtual bool Engage() { return Supported(); }
+  virtual void Release() {}
   // System-wide: the active top-level window, 0 when none is known.
   virtual WindowHandle GetActiveWindow() = 0;
   // System-wide: the window with the keyboard focus, 0 when none.

@@ -36,7 +36,13 @@ inline constexpr const char* kGlanceNeedsX11 =
 inline constexpr const char* kGlanceWaylandLacks =
     "Glance skriver översättningen i andra program. Den här Wayland-sessionen låter inte program läsa "
     "urklippet i bakgrunden eller skicka tangenttryckningar (protokollen för urklippskontroll och virtuellt "
-    "tangentbord saknas), och det finns ingen X11-session att använda i stället. Glance förblir avstängd.";
+    "tangentbord saknas, liksom skrivbordsportalens fjärrstyrning), och det finns ingen X11-session att "
+    "använda i stället. Glance förblir avstängd.";
+// Switching Glance on where the desktop asks the user first, and the user
+// refused (or the desktop did not answer).
+inline constexpr const char* kGlanceNotGranted =
+    "Glance skriver översättningen i andra program och behöver därför skrivbordets tillstånd att styra "
+    "tangentbordet. Tillståndet gavs inte. Glance förblir avstängd.";
 
 // List length.
 inline constexpr const char* kListLengthPrompt = "Var vänlig och ge ordlistans längd. ";

@@ -70,6 +70,9 @@ TEST(WaylandSessionChoice, WithoutAnyDesktopTheUserIsToldWhatIsMissing) {
     const char* wayland;
     const char* why;
   };
+  // No session bus either, so no portal is asked.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  unsetenv("XDG_RUNTIME_DIR");
   for (const Case& c : {Case{"polyglotta-no-such-socket", text::ui::kGlanceWaylandLacks},
                         Case{"", text::ui::kGlanceNeedsX11}}) {
     SCOPED_TRACE(c.wayland);

@@ -17,6 +17,10 @@ DesktopSession MakeDesktopSession() {
   if (inWayland) {
     DesktopSession session = detail::NewWaylandSession(missing);
     if (session.desktop) return session;
+    std::string portalMissing;
+    session = detail::NewPortalSession(portalMissing);
+    if (session.desktop) return session;
+    missing += " and " + portalMissing;
   }
   DesktopSession session{nullptr, std::make_unique<QtClipboard>()};
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {

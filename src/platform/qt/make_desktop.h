@@ -14,7 +14,10 @@ struct DesktopSession {
 };
 
 // In this order: a Wayland compositor that offers data control and a
-// virtual keyboard (the Wayland desktop and clipboard); an X11 display under
+// virtual keyboard (the Wayland desktop and clipboard); in a Wayland session,
+// xdg-desktop-portal's RemoteDesktop interface (the portal desktop, with the
+// portal's clipboard where it offers one, else the X11 clipboard of
+// XWayland under xcb); an X11 display under
 // Qt's xcb platform (the X11 desktop, also on XWayland, and QClipboard);
 // else the no-op desktop, whose Supported() is false and whose
 // WhyUnsupported() tells the user what is missing, with QClipboard. Every
@@ -33,6 +36,11 @@ std::unique_ptr<Desktop> NewX11Desktop();
 // the standard error output). Defined by wayland_session.cpp when the Wayland
 // client library is built in, else by wayland_absent.cpp.
 DesktopSession NewWaylandSession(std::string& missing);
+// The portal desktop and its clipboard when the session bus has a
+// RemoteDesktop portal with a keyboard, else both null, with what is missing
+// in `missing`. Defined by wayland_portal_session.cpp when Qt's D-Bus module
+// is built in, else by wayland_portal_absent.cpp.
+DesktopSession NewPortalSession(std::string& missing);
 }  // namespace detail
 
 }  // namespace platform

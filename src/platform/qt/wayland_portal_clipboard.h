@@ -1,0 +1,39 @@
+// The clipboard of a session whose RemoteDesktop portal also offers its
+// Clipboard interface: while the portal session runs (Glance is on), the
+// selection is seen, read and set through the portal, with no window of
+// ours focused; at any other time through Qt's clipboard. Texts are UTF-8.
+#pragma once
+
+#include "platform/clipboard.h"
+#include "platform/qt/qt_clipboard.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::wayland {
+
+class PortalSession;
+
+class PortalClipboard final : public Clipboard {
+ public:
+  explicit PortalClipboard(std::shared_ptr<PortalSession> portal);
+
+  bool HasText() const override;
+  std::string Text() const override;
+  void SetText(std::string_view utf8) override;
+  void Clear() override;
+
+ private:
+  bool ThroughPortal() const;
+  // The text of the current selection, read once per change.
+  const std::optional<std::string>& Current() const;
+
+  std::shared_ptr<PortalSession> portal_;
+  QtClipboard qt_;
+  mutable std::uint64_t readSerial_ = ~std::uint64_t{0};
+  mutable std::optional<std::string> read_;
+};
+
+}  // namespace platform::wayland
