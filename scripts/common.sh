@@ -21,7 +21,7 @@ PACKAGES=(
   wordnet-base liblzma-dev xz-utils hunspell hunspell-en-us
   libvoikko1 voikko-fi python3-libvoikko libhunspell-1.7-0 hunspell-sv hunspell-de-de hunspell-ru myspell-et
   desktop-file-utils appstream wmctrl
-  libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland
+  libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland dbus-daemon
 )
 
 as_root() {
