@@ -184,6 +184,18 @@ TEST_F(PortalTest, ARefusedGrantKeepsNoTokenAndTypesNothing) {
   EXPECT_TRUE(Keys().isEmpty());
 }
 
+TEST_F(PortalTest, AGrantThatCannotBeKeptStillTypes) {
+  StartFake();
+  // The state folder's place is taken by a file: the token has nowhere to go.
+  const std::filesystem::path blocked = std::filesystem::path(state_.path().toStdString()) / "blocked";
+  std::ofstream(blocked) << "a file";
+  PortalDesktop desktop(Open(), blocked / "polyglotta" / "portal-restore-token");
+  ASSERT_TRUE(desktop.Engage());
+  EXPECT_TRUE(desktop.TypeText("talo"));
+  EXPECT_EQ(Keys(), KeyLines({0x74, 0x61, 0x6c, 0x6f}));
+  EXPECT_EQ(ReadRestoreToken(blocked), "a file") << "nothing else overwritten";
+}
+
 TEST_F(PortalTest, ASessionTheUserEndsTypesNoMore) {
   StartFake();
   const std::shared_ptr<PortalSession> portal = Open();

@@ -1,10 +1,9 @@
 #include "platform/qt/wayland_portal_token.h"
 
-#include <unistd.h>
+#include "platform/file_writer.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform::wayland {
@@ -51,26 +50,7 @@ bool WriteRestoreToken(const std::filesystem::path& file, const std::string& tok
     return !error;
   }
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return false;
-  std::filesystem::path temporary = file;
-  temporary += ".new." + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << token << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return !error && ReplaceFile(file.string(), token + "\n");
 }
 
 }  // namespace platform::wayland

@@ -14,8 +14,8 @@ namespace platform::wayland {
 std::filesystem::path RestoreTokenPath();
 // The token kept there, empty when there is none or it cannot be read.
 std::string ReadRestoreToken(const std::filesystem::path& file);
-// Replaces the kept token whole (written beside it, then renamed over it);
-// an empty token removes the file. False when it could not be written; the
+// Replaces the kept token whole (platform/file_writer.h); an empty token
+// removes the file. False when it could not be written; the
 // old token, if any, stays.
 bool WriteRestoreToken(const std::filesystem::path& file, const std::string& token);
 
