@@ -246,6 +246,21 @@ TEST_F(PortalTest, TheClipboardGoesThroughThePortalWhileTheSessionRuns) {
   EXPECT_EQ(clipboard.Text(), "Qt again");
 }
 
+TEST_F(PortalTest, WithoutASessionBusNoPortalIsAskedAndNoBusStarted) {
+  StartFake();
+  const std::string bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  // The start-up's no-bus address, and no address with no bus socket in the runtime folder.
+  for (const char* address : {"disabled:", ""}) {
+    SCOPED_TRACE(address);
+    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    std::string missing;
+    EXPECT_EQ(PortalSession::Open(missing), nullptr);
+    EXPECT_EQ(missing, "a D-Bus session bus");
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+  EXPECT_TRUE(Log().isEmpty());
+}
+
 TEST_F(PortalTest, WithoutTheClipboardInterfaceAWaylandWindowCannotWatch) {
   StartFake({QStringLiteral("--no-clipboard")});
   setenv("WAYLAND_DISPLAY", "polyglotta-no-such-socket", 1);

@@ -1,6 +1,7 @@
 #include "platform/qt/wayland_portal.h"
 
 #include "platform/qt/wayland_portal_token.h"
+#include "platform/session_env.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace platform::wayland {
@@ -36,8 +38,11 @@ constexpr uint kPressed = 1, kReleased = 0;
 
 // The session bus's address, never a launched one: an empty result means no portal.
 QString SessionBusAddress() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+    // Set at start where the session has no bus (platform/session_env.h).
+    if (std::string_view(address) == kNoBusAddress) return {};
     return QString::fromLocal8Bit(address);
+  }
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || *runtime != '/') return {};
   const std::string socket = std::string(runtime) + "/bus";

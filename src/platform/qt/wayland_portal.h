@@ -10,9 +10,9 @@
 // indicator shows only while Glance is on.
 //
 // The bus is the one named by DBUS_SESSION_BUS_ADDRESS, else the standard
-// socket $XDG_RUNTIME_DIR/bus; without either, no portal (no bus is ever
-// launched for it). Portal requests answer through a Response signal; the
-// calls here wait for it in a local event loop.
+// socket $XDG_RUNTIME_DIR/bus; without either, or with the start-up's
+// no-bus address, no portal (no bus is ever launched for it). Portal requests answer through a Response
+// signal; the calls here wait for it in a local event loop.
 #pragma once
 
 #include <QDBusConnection>
