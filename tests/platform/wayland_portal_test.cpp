@@ -1,5 +1,5 @@
 // The RemoteDesktop portal's desktop and clipboard against the fake portal
-// of wayland_fake_portal.cpp on the test's private session bus: the session
+// of tests/support/targets/wayland_fake_portal.cpp on the test's private session bus: the session
 // made only when Glance is switched on, the grant asked once and its restore
 // token taken up at the next start, the keysyms of each text, the portal's
 // clipboard both ways, and nothing typed once Glance is off or the user

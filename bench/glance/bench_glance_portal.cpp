@@ -1,0 +1,182 @@
+// The time from the copy to the last key sent on the RemoteDesktop portal's
+// path: another program copies a word (the stand-in portal of
+// tests/support/targets/wayland_fake_portal.cpp announces it), the watcher
+// ticks every 500 ms as Qtimer does, reads the word through the portal's
+// clipboard and sends the translation's keysyms; the clock stops when the
+// portal has taken the last key's release. This is the program's own share
+// of the latency, without a compositor; a real desktop adds its own. Runs on
+// a private session bus (it starts itself again under dbus-run-session) and
+// prints the median and the 95th percentile of 20 runs, from the copy (made
+// at a random point of the timer's period) and from the start of the tick
+// that handled it.
+//   bench_glance_portal [RUNS]
+#include "forms/qlistfor/qlistform.h"
+#include "glance/qt_host.h"
+#include "glance/watcher.h"
+#include "platform/qt/recording_dialogs.h"
+#include "platform/qt/wayland_portal.h"
+#include "platform/qt/wayland_portal_clipboard.h"
+#include "platform/qt/wayland_portal_desktop.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the event loop until done() or the time is up.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    usleep(200);
+  }
+  return true;
+}
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Nearest-rank percentile.
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const auto rank =
+      static_cast<std::size_t>(std::max(1.0, std::ceil(p / 100 * static_cast<double>(v.size()))));
+  return v[rank - 1];
+}
+
+int KeyLines(const QString& log) {
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return static_cast<int>(file.readAll().count("Keysym "));
+}
+
+struct Scenario {
+  const char* name;
+  std::int16_t source, dest;
+  const char* copied;
+  int keys;  // characters of the translation typed
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Never the user's own portal: a bus of its own for this run.
+  if (!std::getenv("POLYGLOTTA_BENCH_PRIVATE_BUS")) {
+    setenv("POLYGLOTTA_BENCH_PRIVATE_BUS", "1", 1);
+    std::vector<char*> args{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("dbus-run-session", args.data());
+    std::perror("dbus-run-session");
+    return 1;
+  }
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QTemporaryDir dir;  // mode 0700
+  if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit().constData(), 1);
+  QApplication app(argc, argv);
+  setenv("XDG_STATE_HOME", dir.path().toLocal8Bit().constData(), 1);
+  const QString log = dir.filePath("portal.log");
+  QProcess fake;
+  fake.start(QStringLiteral(POLYGLOTTA_FAKE_PORTAL), {log});
+  const bool up =
+      fake.waitForStarted() && WaitFor(
+                                   [] {
+                                     return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                         QStringLiteral("org.freedesktop.portal.Desktop"));
+                                   },
+                                   std::chrono::seconds(5));
+  std::string missing;
+  std::shared_ptr<platform::wayland::PortalSession> portal =
+      up ? platform::wayland::PortalSession::Open(missing) : nullptr;
+  if (!portal) {
+    std::fprintf(stderr, "the stand-in portal did not come up: %s\n", missing.c_str());
+    return 1;
+  }
+  platform::wayland::PortalDesktop desktop(portal, {});
+  platform::wayland::PortalClipboard clipboard(portal);
+  if (!desktop.Engage() || !portal->ClipboardEnabled()) {
+    std::fprintf(stderr, "the portal session did not start\n");
+    return 1;
+  }
+  int status = 0;
+  {
+    data::Dictionaries dbs;
+    glance::testing::FillDictionary(dbs);
+    std::int16_t qtSource = 2, qtDest = 1;
+    std::string cyrFontName = "DejaVu Sans";
+    platform::RecordingDialogs dialogs;
+    forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
+    glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
+    Clock::time_point tickStart;
+    QObject::connect(&host.timer, &QTimer::timeout, [&] { tickStart = Clock::now(); });  // before the tick
+    glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
+    host.Attach(watcher);
+
+    const std::vector<Scenario> scenarios = {
+        {"English to Finnish, \"house,\"", 2, 1, "house,", 4},
+        {"Finnish to Russian, \"Talo\" typed as \"Дом\"", 1, 6, "Talo", 3},
+    };
+    std::printf("%-55s %6s %12s %12s %12s %12s\n", "scenario", "runs", "copy median", "copy p95",
+                "tick median", "tick p95");
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
+    for (const Scenario& s : scenarios) {
+      qtSource = s.source;
+      qtDest = s.dest;
+      std::vector<double> fromCopy, fromTick;
+      for (int run = 0; run < runs; ++run) {
+        clipboard.Clear();
+        QFile(log).resize(0);
+        host.SetTimerEnabled(true);
+        WaitFor([] { return false; }, std::chrono::milliseconds(phases(random)));
+        QDBusMessage copy = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop/fake"),
+            QStringLiteral("org.polyglotta.FakePortal"), QStringLiteral("Copy"));
+        copy.setArguments({QString::fromUtf8(s.copied)});
+        const Clock::time_point copied = Clock::now();
+        QDBusConnection::sessionBus().call(copy);
+        // Each key is logged pressed and released.
+        if (!WaitFor([&] { return KeyLines(log) >= 2 * s.keys; }, std::chrono::seconds(5))) {
+          std::fprintf(stderr, "%s: %d key lines\n", s.name, KeyLines(log));
+          status = 1;
+          break;
+        }
+        const Clock::time_point done = Clock::now();
+        fromCopy.push_back(Ms(done - copied));
+        fromTick.push_back(Ms(done - tickStart));
+      }
+      if (fromCopy.empty()) continue;
+      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n", s.name, fromCopy.size(),
+                  Percentile(fromCopy, 50), Percentile(fromCopy, 95), Percentile(fromTick, 50),
+                  Percentile(fromTick, 95));
+    }
+    host.timer.stop();
+  }
+  desktop.Release();
+  fake.kill();
+  fake.waitForFinished();
+  return status;
+}
