@@ -228,6 +228,8 @@ void PortalSession::OnResponse(uint response, const QVariantMap& results) {
 
 bool PortalSession::Start(const std::filesystem::path& tokenFile) {
   if (Started()) return true;
+  // A click while the grant dialog waits finds a start under way.
+  if (!session_.isEmpty()) return false;
   const QVariantMap created =
       Request(kRemoteDesktop, QStringLiteral("CreateSession"), {},
               {{QStringLiteral("session_handle_token"), QStringLiteral("polyglotta%1").arg(++tokenCounter_)}},
@@ -266,6 +268,7 @@ bool PortalSession::Start(const std::filesystem::path& tokenFile) {
     Close();
     return false;
   }
+  started_ = true;
   clipboardEnabled_ = OffersClipboard() && started->value(QStringLiteral("clipboard_enabled")).toBool();
   const QString token = started->value(QStringLiteral("restore_token")).toString();
   // A grant that cannot be kept only means the user is asked again next time.
@@ -274,7 +277,7 @@ bool PortalSession::Start(const std::filesystem::path& tokenFile) {
 }
 
 void PortalSession::Close() {
-  if (!Started()) return;
+  if (session_.isEmpty()) return;
   if (bus_.isConnected())
     bus_.call(QDBusMessage::createMethodCall(kService, session_, kSession, QStringLiteral("Close")),
               QDBus::Block, kRequestTimeoutMs);
@@ -285,6 +288,7 @@ void PortalSession::Forget() {
   bus_.disconnect(kService, session_, kSession, QStringLiteral("Closed"), this,
                   SLOT(OnSessionClosed(QVariantMap)));
   session_.clear();
+  started_ = false;
   clipboardEnabled_ = false;
   selectionTypes_.clear();
   ownsSelection_ = false;

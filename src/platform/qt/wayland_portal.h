@@ -61,7 +61,7 @@ class PortalSession final : public QObject {
   bool Start(const std::filesystem::path& tokenFile);
   // Closes the session; keys and the portal's clipboard stop until the next Start.
   void Close();
-  bool Started() const { return !session_.isEmpty(); }
+  bool Started() const { return started_; }
   // The started session took the clipboard.
   bool ClipboardEnabled() const { return Started() && clipboardEnabled_; }
 
@@ -99,7 +99,8 @@ class PortalSession final : public QObject {
   QDBusConnection bus_;
   uint remoteVersion_ = 0;
   uint clipboardVersion_ = 0;
-  QString session_;  // object path of the started session, empty when none
+  QString session_;       // object path of the session, empty when none
+  bool started_ = false;  // the session's Start succeeded
   bool clipboardEnabled_ = false;
   QStringList selectionTypes_;
   bool ownsSelection_ = false;
