@@ -187,25 +187,56 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
   return out;
 }
 
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t Length(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// s cut to at most limit characters at the last blank that allows it (a
+// list's trailing comma or semicolon dropped too); s itself when it fits.
+std::string CutAtWord(const std::string& s, std::size_t limit) {
+  if (Length(s) <= limit) return s;
+  std::size_t end = 0;
+  for (std::size_t i = 0, chars = 0; i < s.size() && chars <= limit; ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++chars;
+    if (s[i] == ' ' && chars <= limit) end = i;
+  }
+  std::string out = s.substr(0, end);
+  while (!out.empty() && (out.back() == ',' || out.back() == ';' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string Explanation(const Row& r) {
   const bool has_more = !r.more[kEn].empty() || !r.more[kSv].empty() || !r.more[kDe].empty();
   const std::string definition = CleanDefinition(r.definition);
   if (definition.empty() && !has_more) return {};
-  std::string s;
-  if (const char* pos = PosName(r.pos)) s = pos;
+  // The explanation box shows two lines of about kExplanationLine characters
+  // and no scroll bar: the definition (part of speech first) takes the first
+  // line and the further translations, on one line, the second; either takes
+  // both when the other is empty. What does not fit is cut at a word.
+  std::string head;
+  if (const char* pos = PosName(r.pos)) head = pos;
   if (!definition.empty()) {
-    if (!s.empty()) s += ' ';
-    s += definition;
+    if (!head.empty()) head += ' ';
+    head += definition;
   }
+  std::string more;
   static constexpr std::array<std::pair<std::size_t, const char*>, 3> kMore = {
       {{kEn, "en: "}, {kSv, "sv: "}, {kDe, "de: "}}};
   for (const auto& [lang, label] : kMore) {
     if (r.more[lang].empty()) continue;
-    if (!s.empty()) s += '\n';
-    s += label;
-    for (std::size_t i = 0; i < r.more[lang].size(); ++i) s += (i ? ", " : "") + r.more[lang][i];
+    if (!more.empty()) more += "; ";
+    more += label;
+    for (std::size_t i = 0; i < r.more[lang].size(); ++i) more += (i ? ", " : "") + r.more[lang][i];
   }
-  return s;
+  if (more.empty()) return CutAtWord(head, 2 * kExplanationLine);
+  if (definition.empty()) return CutAtWord(head.empty() ? more : head + ' ' + more, 2 * kExplanationLine);
+  return CutAtWord(head, kExplanationLine) + '\n' + CutAtWord(more, kExplanationLine);
 }
 
 }  // namespace dictbuild

@@ -47,9 +47,13 @@ bool NeedsDigit(std::string_view text, std::size_t lang);
 std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
                                    const GenderMap& swedish_ipa = {});
 
-// The explanation of a row: its part of speech and Finnish definition, then the
-// further translations by language; empty when there is nothing to say (CLDR
-// rows have none).
+// The characters of one line of the explanation box (6975 twips wide).
+inline constexpr std::size_t kExplanationLine = 68;
+
+// The explanation of a row, at most two lines of kExplanationLine characters:
+// its part of speech and Finnish definition, then the further translations by
+// language on one line; empty when there is nothing to say (CLDR rows have
+// none).
 // Russian ones are left out: the explanation column holds code page 1252.
 std::string Explanation(const Row& r);
 

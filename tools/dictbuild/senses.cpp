@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -257,11 +259,13 @@ bool Merge(Rows& rows, std::vector<bool>& gone) {
 // At most four rows of a word in each column, the heaviest; the others take
 // their next word of the sense there, or none. True when any changed.
 // The two heaviest rows keep the word; of the others, a row that is the only
-// one of a word in another column, and would go with the word taken out, is
-// kept first (the word stays findable), then a row that is a word's only
-// translation into the column or the only row of this word with a column
-// filled, then the heavier.
+// one of a word (not a phrase) in another column, and
+// would go with the word taken out, is kept first (the word stays findable),
+// then the heavier, where a row that is a word's only translation into the
+// column or the only row of this word with a column filled counts as heavier
+// by half a frequent word.
 constexpr std::size_t kSurelyKept = 2;
+constexpr float kOnlyBonus = 0.5f;
 bool Cap(Rows& rows, const std::vector<bool>& gone) {
   bool changed = false;
   std::array<std::unordered_map<std::string, int>, kLangs> count;
@@ -274,7 +278,9 @@ bool Cap(Rows& rows, const std::vector<bool>& gone) {
     for (std::size_t m = 0; m < kLangs; ++m) {
       if (rows[i].word[m].empty()) continue;
       ++filled;
-      if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1) sole = true;
+      if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1 &&
+          rows[i].word[m].find(' ') == std::string::npos)
+        sole = true;
     }
     return sole && filled == 2;
   };
@@ -309,13 +315,14 @@ bool Cap(Rows& rows, const std::vector<bool>& gone) {
       };
       std::stable_sort(members.begin(), members.end(),
                        [&](std::size_t a, std::size_t b) { return rows[a].weight[l] > rows[b].weight[l]; });
-      std::vector<std::tuple<bool, bool, float, std::size_t>> rank;
+      std::vector<std::tuple<bool, float, std::size_t>> rank;
       for (std::size_t k = kSurelyKept; k < members.size(); ++k) {
         const std::size_t i = members[k];
-        rank.emplace_back(!carries(i, l), !only(i) && !alone(i), -rows[i].weight[l], i);
+        const float bonus = only(i) || alone(i) ? kOnlyBonus : 0.0f;
+        rank.emplace_back(!carries(i, l), -(rows[i].weight[l] + bonus), i);
       }
       std::sort(rank.begin(), rank.end());
-      for (std::size_t k = 0; k < rank.size(); ++k) members[kSurelyKept + k] = std::get<3>(rank[k]);
+      for (std::size_t k = 0; k < rank.size(); ++k) members[kSurelyKept + k] = std::get<2>(rank[k]);
       over.insert(over.end(), members.begin() + 4, members.end());
       members.resize(4);
     }
