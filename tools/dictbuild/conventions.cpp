@@ -201,8 +201,8 @@ std::string CutAtWord(const std::string& s, std::size_t limit) {
   if (Length(s) <= limit) return s;
   std::size_t end = 0;
   for (std::size_t i = 0, chars = 0; i < s.size() && chars <= limit; ++i) {
+    if (s[i] == ' ') end = i;  // the chars characters before it fit
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++chars;
-    if (s[i] == ' ' && chars <= limit) end = i;
   }
   std::string out = s.substr(0, end);
   while (!out.empty() && (out.back() == ',' || out.back() == ';' || out.back() == ' ')) out.pop_back();
@@ -217,8 +217,8 @@ std::string Explanation(const Row& r) {
   if (definition.empty() && !has_more) return {};
   // The explanation box shows two lines of about kExplanationLine characters
   // and no scroll bar: the definition (part of speech first) takes the first
-  // line and the further translations, on one line, the second; either takes
-  // both when the other is empty. What does not fit is cut at a word.
+  // line and the further translations, on one line, the second; the one there
+  // is takes both when the other is empty. What does not fit is cut at a word.
   std::string head;
   if (const char* pos = PosName(r.pos)) head = pos;
   if (!definition.empty()) {
@@ -235,7 +235,7 @@ std::string Explanation(const Row& r) {
     for (std::size_t i = 0; i < r.more[lang].size(); ++i) more += (i ? ", " : "") + r.more[lang][i];
   }
   if (more.empty()) return CutAtWord(head, 2 * kExplanationLine);
-  if (definition.empty()) return CutAtWord(head.empty() ? more : head + ' ' + more, 2 * kExplanationLine);
+  if (head.empty()) return CutAtWord(more, 2 * kExplanationLine);
   return CutAtWord(head, kExplanationLine) + '\n' + CutAtWord(more, kExplanationLine);
 }
 

@@ -89,7 +89,7 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
 // frequencies leave close.
 constexpr double kWordnetInEnglish = 2.0;
 constexpr double kWordnetElsewhere = 1.0;
-constexpr double kSourceOrder = 0.5;
+constexpr double kSourceOrder = 0.05;
 
 // The weight of each row in each column: the frequency of its words in the
 // other columns, WordNet's sense of its English word, and in Finnish the
