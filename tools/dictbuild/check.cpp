@@ -14,6 +14,8 @@
 namespace dictbuild {
 namespace {
 
+constexpr std::array<const char*, kLangs> kLangCodes = {"fi", "en", "sv", "de", "et", "ru"};
+
 bool Filled(const std::string& field) {
   return !field.empty() && field != "-";
 }
@@ -31,17 +33,20 @@ std::string RowText(const FieldTexts& f) {
 }  // namespace
 
 std::pair<std::string, int> HeadwordAndDigit(const std::string& field, std::size_t lang) {
-  const std::string codes = text::ToLower(text::Utf8ToCodes(field, PageOf(lang)));
+  const std::string codes = text::ToLower(text::Utf8ToCodes(field, PageOf(lang)), PageOf(lang));
   return {text::StripEntryMarks(codes, text::BlankRule::Off), text::HomonymDigit(codes)};
 }
 
 CheckFigures CheckRows(const std::vector<FieldTexts>& rows) {
   CheckFigures f;
   f.entries = static_cast<long>(rows.size());
-  auto example = [&](const char* what, std::size_t row) {
+  // A few rows of each fault, with the column the fault is in.
+  auto example = [&](const char* what, std::size_t row, std::size_t lang = kLangs) {
     if (std::count_if(f.examples.begin(), f.examples.end(),
                       [&](const std::string& e) { return e.starts_with(what); }) < 5)
-      f.examples.push_back(std::string(what) + ": " + RowText(rows[row]));
+      f.examples.push_back(std::string(what) +
+                           (lang < kLangs ? std::string(" (") + kLangCodes[lang] + ")" : "") + ": " +
+                           RowText(rows[row]));
   };
   std::vector<std::array<std::string, kLangs>> heads(rows.size());
   std::vector<std::array<int, kLangs>> digits(rows.size());
@@ -69,7 +74,7 @@ CheckFigures CheckRows(const std::vector<FieldTexts>& rows) {
     for (const auto& [head, members] : groups) {
       if (members.size() > 4) {
         ++f.over_four;
-        example("over four", members.front());
+        example("over four", members.front(), l);
       }
       std::vector<int> ds;
       for (std::size_t i : members) ds.push_back(digits[i][l]);
@@ -77,13 +82,17 @@ CheckFigures CheckRows(const std::vector<FieldTexts>& rows) {
       for (std::size_t k = 0; k < ds.size(); ++k)
         if ((k > 0 && ds[k] == ds[k - 1]) || (k + 1 < ds.size() && ds[k] == ds[k + 1])) ++f.shared_digit;
       bool numbered = true;
-      if (ds.size() == 1)
-        numbered = ds[0] == 0;
-      else
+      // A lone word has no digit, unless its text without one would read as
+      // another headword ("MP3 1").
+      if (ds.size() == 1) {
+        const std::string& field = rows[members[0]][l];
+        numbered = ds[0] == 0 ||
+                   (ds[0] == 1 && HeadwordAndDigit(field.substr(0, field.size() - 2), l).first != head);
+      } else
         for (std::size_t k = 0; k < ds.size(); ++k) numbered = numbered && ds[k] == static_cast<int>(k + 1);
       if (!numbered) {
         ++f.digit_gaps;
-        example("digits", members.front());
+        example("digits", members.front(), l);
       }
       // Two rows of the headword that fill another column alike and differ in none.
       for (std::size_t a = 0; a < members.size() && members.size() <= 64; ++a)
@@ -95,7 +104,7 @@ CheckFigures CheckRows(const std::vector<FieldTexts>& rows) {
             ++(heads[x][m] == heads[y][m] ? same : differ);
           }
           if (same > 0 && differ == 0) {
-            if (!alike[x]) example("alike", x);
+            if (!alike[x]) example("alike", x, l);
             alike[x] = alike[y] = true;
           }
         }

@@ -1,7 +1,8 @@
 // Checks over every entry of a built dictionary: the rules its senses keep.
 // - no two rows of a column share headword and homonym digit;
 // - no headword stands in more than four rows of its column;
-// - a headword's rows are numbered 1 to n without a gap, a lone row has no digit;
+// - a headword's rows are numbered 1 to n without a gap, a lone row has no digit
+//   (unless its word would lose characters to the stripping without one: "MP3 1");
 // - no two rows of a headword translate alike in every other column both fill
 //   (and they fill at least one): those are one sense;
 // - every row has words in at least two languages;

@@ -1,6 +1,7 @@
 #include "conventions.h"
 
 #include "text/codepage.h"
+#include "text/entrymarks.h"
 
 #include <algorithm>
 #include <optional>
@@ -101,6 +102,17 @@ std::optional<bool> FinalSyllableUnstressed(std::string_view ipa) {
 
 }  // namespace
 
+std::string HeadwordKey(std::string_view text, std::size_t lang) {
+  std::string codes = text::ToLower(text::Utf8ToCodes(text, PageOf(lang)), PageOf(lang));
+  codes += " 1";
+  return text::StripEntryMarks(codes, text::BlankRule::Off);
+}
+
+bool NeedsDigit(std::string_view text, std::size_t lang) {
+  const std::string codes = text::ToLower(text::Utf8ToCodes(text, PageOf(lang)), PageOf(lang));
+  return text::StripEntryMarks(codes, text::BlankRule::Off) != HeadwordKey(text, lang);
+}
+
 std::string GermanGenderMark(std::string_view gender) {
   if (gender == "masc") return " m";
   if (gender == "fem") return " f";
@@ -129,30 +141,15 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
                                    const GenderMap& swedish_ipa) {
   std::vector<FieldTexts> out(rows.size());
   for (std::size_t lang = 0; lang < kLangs; ++lang) {
-    // Rows per word as the lookup sees it: lower case in the column's code
-    // page. A word's rows are numbered by their weight in the column, the
-    // heaviest 1, then in row order.
+    // The field of every row without its digit, then the rows of each
+    // headword as the lookup reads it. A word's rows are numbered by their
+    // weight in the column, the heaviest 1, then in row order.
+    std::vector<std::string> base(rows.size());
     std::unordered_map<std::string, std::vector<std::size_t>> groups;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const std::string& w = rows[i].word[lang];
-      if (!w.empty()) groups[text::ToLower(text::Utf8ToCodes(w, PageOf(lang)))].push_back(i);
-    }
-    std::vector<int> digit(rows.size());
-    for (auto& [key, members] : groups) {
-      if (members.size() < 2) continue;
-      std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
-        return rows[a].weight[lang] > rows[b].weight[lang];
-      });
-      for (std::size_t k = 0; k < members.size(); ++k)
-        digit[members[k]] = static_cast<int>(std::min<std::size_t>(k + 1, 4));
-    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Row& r = rows[i];
       const std::string& w = r.word[lang];
-      if (w.empty()) {
-        out[i][lang] = "-";
-        continue;
-      }
+      if (w.empty()) continue;
       std::string field = w;
       if (r.pos == "n" && lang == kDe) {
         if (const auto g = german.find(w); g != german.end()) field += GermanGenderMark(g->second);
@@ -162,6 +159,27 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
           field += SwedishDefiniteEnding(w, g->second, ipa == swedish_ipa.end() ? "" : ipa->second);
         }
       }
+      groups[HeadwordKey(field, lang)].push_back(i);
+      base[i] = std::move(field);
+    }
+    std::vector<int> digit(rows.size());
+    for (auto& [key, members] : groups) {
+      if (members.size() < 2) {
+        if (NeedsDigit(base[members[0]], lang)) digit[members[0]] = 1;
+        continue;
+      }
+      std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+        return rows[a].weight[lang] > rows[b].weight[lang];
+      });
+      for (std::size_t k = 0; k < members.size(); ++k)
+        digit[members[k]] = static_cast<int>(std::min<std::size_t>(k + 1, 4));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].word[lang].empty()) {
+        out[i][lang] = "-";
+        continue;
+      }
+      std::string field = std::move(base[i]);
       if (digit[i] > 0) field += " " + std::to_string(digit[i]);
       out[i][lang] = std::move(field);
     }
@@ -169,25 +187,56 @@ std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, c
   return out;
 }
 
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t Length(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// s cut to at most limit characters at the last blank that allows it (a
+// list's trailing comma or semicolon dropped too); s itself when it fits.
+std::string CutAtWord(const std::string& s, std::size_t limit) {
+  if (Length(s) <= limit) return s;
+  std::size_t end = 0;
+  for (std::size_t i = 0, chars = 0; i < s.size() && chars <= limit; ++i) {
+    if (s[i] == ' ') end = i;  // the chars characters before it fit
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++chars;
+  }
+  std::string out = s.substr(0, end);
+  while (!out.empty() && (out.back() == ',' || out.back() == ';' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string Explanation(const Row& r) {
   const bool has_more = !r.more[kEn].empty() || !r.more[kSv].empty() || !r.more[kDe].empty();
   const std::string definition = CleanDefinition(r.definition);
   if (definition.empty() && !has_more) return {};
-  std::string s;
-  if (const char* pos = PosName(r.pos)) s = pos;
+  // The explanation box shows two lines of about kExplanationLine characters
+  // and no scroll bar: the definition (part of speech first) takes the first
+  // line and the further translations, on one line, the second; the one there
+  // is takes both when the other is empty. What does not fit is cut at a word.
+  std::string head;
+  if (const char* pos = PosName(r.pos)) head = pos;
   if (!definition.empty()) {
-    if (!s.empty()) s += ' ';
-    s += definition;
+    if (!head.empty()) head += ' ';
+    head += definition;
   }
+  std::string more;
   static constexpr std::array<std::pair<std::size_t, const char*>, 3> kMore = {
       {{kEn, "en: "}, {kSv, "sv: "}, {kDe, "de: "}}};
   for (const auto& [lang, label] : kMore) {
     if (r.more[lang].empty()) continue;
-    if (!s.empty()) s += '\n';
-    s += label;
-    for (std::size_t i = 0; i < r.more[lang].size(); ++i) s += (i ? ", " : "") + r.more[lang][i];
+    if (!more.empty()) more += "; ";
+    more += label;
+    for (std::size_t i = 0; i < r.more[lang].size(); ++i) more += (i ? ", " : "") + r.more[lang][i];
   }
-  return s;
+  if (more.empty()) return CutAtWord(head, 2 * kExplanationLine);
+  if (head.empty()) return CutAtWord(more, 2 * kExplanationLine);
+  return CutAtWord(head, kExplanationLine) + '\n' + CutAtWord(more, kExplanationLine);
 }
 
 }  // namespace dictbuild

@@ -10,7 +10,9 @@
 //   -el/-er/-en whose stress is unknown, no mark;
 // - a missing translation is "-".
 // Marks come before the homonym digit ("hus -et 2"), the order in which the
-// program strips them.
+// program strips them. A word whose text would itself lose characters to the
+// stripping ("MP3", "ROT13", "trisomia 21") carries the digit even in a row of
+// its own ("MP3 1"), so that the stripped text is the word.
 #pragma once
 
 #include <array>
@@ -32,14 +34,26 @@ std::string GermanGenderMark(std::string_view gender);
 std::string SwedishDefiniteEnding(std::string_view word, std::string_view gender,
                                   std::string_view pronunciation = {});
 
+// The headword the lookup reads in a field written as text plus a homonym
+// digit: lower case in the column's code page, marks stripped. Rows of one
+// key are one word's rows.
+std::string HeadwordKey(std::string_view text, std::size_t lang);
+
+// Whether text, written without a digit, would be read as another headword.
+bool NeedsDigit(std::string_view text, std::size_t lang);
+
 // The six UTF-8 field texts of every row, marks and digits included.
 // swedish_ipa gives Swedish headwords' pronunciations (CollectPronunciations).
 std::vector<FieldTexts> FormatRows(const Rows& rows, const GenderMap& swedish, const GenderMap& german,
                                    const GenderMap& swedish_ipa = {});
 
-// The explanation of a row: its part of speech and Finnish definition, then the
-// further translations by language; empty when there is nothing to say (CLDR
-// rows have none).
+// The characters of one line of the explanation box (6975 twips wide).
+inline constexpr std::size_t kExplanationLine = 68;
+
+// The explanation of a row, at most two lines of kExplanationLine characters:
+// its part of speech and Finnish definition, then the further translations by
+// language on one line; empty when there is nothing to say (CLDR rows have
+// none).
 // Russian ones are left out: the explanation column holds code page 1252.
 std::string Explanation(const Row& r);
 

@@ -119,7 +119,8 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   SenseEvidence evidence;
   if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) ||
       !ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, error) ||
-      !ReadCldr(cldr_dir, s.cldr, error) || !ReadSenseEvidence(cldr_dir, evidence, error)) {
+      !ReadCldr(cldr_dir, s.cldr, error) || !ReadSenseEvidence(cldr_dir, evidence, error) ||
+      !ReadWordnetSenses(wordnet_dir, s.wordnet, evidence, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }

@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <tuple>
 #include <unordered_set>
 #include <vector>
+
+#include "conventions.h"
 
 namespace dictbuild {
 namespace {
@@ -69,14 +75,43 @@ bool FunctionWord(const std::string& folded) {
   return kWords.count(folded) > 0;
 }
 
+std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::string& word) {
+  const std::uint64_t h = std::hash<std::string>()(std::to_string(lang) + '\t' + en + '\t' + word);
+  return h & ~std::uint64_t{0xFFFF};
+}
+
+// How the evidence is weighed, in units of one column's word frequency (0-1):
+// WordNet's sense of the row's English word counts twice in the English
+// column, where it orders the word's own senses, and once in the others, where
+// it tells a sense that is one from a stray translation; the Finnish column
+// keeps the source's sense order (Finnish-English is the spine, its senses in
+// the source's order) as a small term that decides between rows the
+// frequencies leave close.
+constexpr double kWordnetInEnglish = 2.0;
+constexpr double kWordnetElsewhere = 1.0;
+constexpr double kSourceOrder = 0.05;
+
 // The weight of each row in each column: the frequency of its words in the
-// other columns.
+// other columns, WordNet's sense of its English word, and in Finnish the
+// source's order of the word's senses.
 void Weigh(Rows& rows, const SenseEvidence& ev) {
+  std::unordered_map<std::string, int> place;  // Finnish rows seen so far, by headword
   for (Row& r : rows) {
     std::array<double, kLangs> score{};
     double sum = 0;
     for (std::size_t l = 0; l < kLangs; ++l) sum += score[l] = WordScore(ev, l, r.word[l]);
-    for (std::size_t l = 0; l < kLangs; ++l) r.weight[l] = static_cast<float>(sum - score[l]);
+    double sense = 0;
+    if (!r.word[kEn].empty())
+      for (std::size_t l = 0; l < kLangs; ++l)
+        if (l != kEn && !r.word[l].empty())
+          sense = std::max(sense, WordnetSense(ev, l, r.word[kEn], r.word[l]));
+    for (std::size_t l = 0; l < kLangs; ++l)
+      r.weight[l] =
+          static_cast<float>(sum - score[l] + sense * (l == kEn ? kWordnetInEnglish : kWordnetElsewhere));
+    if (!r.word[kFi].empty()) {
+      const int n = place[Fold(r.word[kFi], kFi)]++;
+      r.weight[kFi] += static_cast<float>(kSourceOrder / (1 + n));
+    }
   }
 }
 
@@ -224,41 +259,46 @@ bool Merge(Rows& rows, std::vector<bool>& gone) {
 // At most four rows of a word in each column, the heaviest; the others take
 // their next word of the sense there, or none. True when any changed.
 // The two heaviest rows keep the word; of the others, a row that is the only
-// one of a word in another column, and would go with the word taken out, is
-// kept first (the word stays findable), then a row that is a word's only
-// translation into the column or the only row of this word with a column
-// filled, then the heavier.
+// one of a word (not a phrase) in another column, and
+// would go with the word taken out, is kept first (the word stays findable),
+// then the heavier, where a row that is a word's only translation into the
+// column or the only row of this word with a column filled counts as heavier
+// by half a frequent word.
 constexpr std::size_t kSurelyKept = 2;
+constexpr float kOnlyBonus = 0.5f;
 bool Cap(Rows& rows, const std::vector<bool>& gone) {
   bool changed = false;
   std::array<std::unordered_map<std::string, int>, kLangs> count;
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l)
-      if (!gone[i] && !rows[i].word[l].empty()) ++count[l][Fold(rows[i].word[l], l)];
+      if (!gone[i] && !rows[i].word[l].empty()) ++count[l][HeadwordKey(rows[i].word[l], l)];
   auto carries = [&](std::size_t i, std::size_t l) {
     int filled = 0;
     bool sole = false;
     for (std::size_t m = 0; m < kLangs; ++m) {
       if (rows[i].word[m].empty()) continue;
       ++filled;
-      if (m != l && count[m][Fold(rows[i].word[m], m)] == 1) sole = true;
+      if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1 &&
+          rows[i].word[m].find(' ') == std::string::npos)
+        sole = true;
     }
     return sole && filled == 2;
   };
   for (std::size_t l = 0; l < kLangs; ++l) {
     std::unordered_map<std::string, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!gone[i] && !rows[i].word[l].empty()) groups[Fold(rows[i].word[l], l)].push_back(i);
+      if (!gone[i] && !rows[i].word[l].empty()) groups[HeadwordKey(rows[i].word[l], l)].push_back(i);
     // Rows of each word of the other columns that translate it into this one.
     std::array<std::unordered_map<std::string, int>, kLangs> with_l;
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!gone[i] && !rows[i].word[l].empty())
         for (std::size_t m = 0; m < kLangs; ++m)
-          if (m != l && !rows[i].word[m].empty()) ++with_l[m][Fold(rows[i].word[m], m)];
+          if (m != l && !rows[i].word[m].empty()) ++with_l[m][HeadwordKey(rows[i].word[m], m)];
     // The only translation into this column of a word of another.
     auto only = [&](std::size_t i) {
       for (std::size_t m = 0; m < kLangs; ++m)
-        if (m != l && !rows[i].word[m].empty() && with_l[m][Fold(rows[i].word[m], m)] == 1) return true;
+        if (m != l && !rows[i].word[m].empty() && with_l[m][HeadwordKey(rows[i].word[m], m)] == 1)
+          return true;
       return false;
     };
     std::vector<std::size_t> over;
@@ -275,27 +315,28 @@ bool Cap(Rows& rows, const std::vector<bool>& gone) {
       };
       std::stable_sort(members.begin(), members.end(),
                        [&](std::size_t a, std::size_t b) { return rows[a].weight[l] > rows[b].weight[l]; });
-      std::vector<std::tuple<bool, bool, float, std::size_t>> rank;
+      std::vector<std::tuple<bool, float, std::size_t>> rank;
       for (std::size_t k = kSurelyKept; k < members.size(); ++k) {
         const std::size_t i = members[k];
-        rank.emplace_back(!carries(i, l), !only(i) && !alone(i), -rows[i].weight[l], i);
+        const float bonus = only(i) || alone(i) ? kOnlyBonus : 0.0f;
+        rank.emplace_back(!carries(i, l), -(rows[i].weight[l] + bonus), i);
       }
       std::sort(rank.begin(), rank.end());
-      for (std::size_t k = 0; k < rank.size(); ++k) members[kSurelyKept + k] = std::get<3>(rank[k]);
+      for (std::size_t k = 0; k < rank.size(); ++k) members[kSurelyKept + k] = std::get<2>(rank[k]);
       over.insert(over.end(), members.begin() + 4, members.end());
       members.resize(4);
     }
     std::sort(over.begin(), over.end());
     for (std::size_t i : over) {
       Row& r = rows[i];
-      --count[l][Fold(r.word[l], l)];
+      --count[l][HeadwordKey(r.word[l], l)];
       r.word[l] = TakeMore(r, l, [&](const std::string& w) {
-        const auto it = groups.find(Fold(w, l));
+        const auto it = groups.find(HeadwordKey(w, l));
         return it == groups.end() || it->second.size() < 4;
       });
       if (!r.word[l].empty()) {
-        groups[Fold(r.word[l], l)].push_back(i);
-        ++count[l][Fold(r.word[l], l)];
+        groups[HeadwordKey(r.word[l], l)].push_back(i);
+        ++count[l][HeadwordKey(r.word[l], l)];
       }
       changed = true;
     }
@@ -321,6 +362,95 @@ bool ReadSenseEvidence(const std::string& node_modules_dir, SenseEvidence& out, 
     }
   }
   return true;
+}
+
+bool ReadWordnetSenses(const std::string& wordnet_dir, const Wordnet& wn, SenseEvidence& ev,
+                       std::string& error) {
+  auto read = [&](const std::string& name, std::string& text) {
+    std::ifstream in(wordnet_dir + "/" + name, std::ios::binary);
+    if (!in) {
+      error = "missing " + wordnet_dir + "/" + name + " (Debian package wordnet-base)";
+      return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+  };
+  // Tag counts by "lemma%T#n": T the synset type (1 noun, 2 verb, 3 adjective,
+  // 4 adverb, 5 adjective satellite, counted with 3), n the sense number.
+  std::unordered_map<std::string, int> tags;
+  {
+    std::string text;
+    if (!read("cntlist.rev", text)) return false;
+    std::istringstream in(text);
+    for (std::string key, number, count; in >> key >> number >> count;) {
+      const std::size_t pct = key.find('%');
+      if (pct == std::string::npos || pct + 1 >= key.size()) continue;
+      const char type = key[pct + 1] == '5' ? '3' : key[pct + 1];
+      tags[key.substr(0, pct + 1) + type + '#' + number] += std::atoi(count.c_str());
+    }
+  }
+  for (const auto& [file, pos, type] : {std::tuple{"index.noun", 'n', '1'},
+                                        {"index.verb", 'v', '2'},
+                                        {"index.adj", 'a', '3'},
+                                        {"index.adv", 'r', '4'}}) {
+    std::string text;
+    if (!read(file, text)) return false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == ' ') continue;  // the licence header
+      std::istringstream in(line);
+      std::string lemma, p;
+      int synsets = 0, pointers = 0;
+      if (!(in >> lemma >> p >> synsets >> pointers)) continue;
+      for (std::string skip; pointers > 0 && in >> skip;) --pointers;
+      int senses = 0, tagged = 0;
+      in >> senses >> tagged;
+      std::vector<std::string> offsets;
+      for (std::string o; in >> o;) offsets.push_back(o);
+      std::vector<int> counts(offsets.size());
+      int total = 0;
+      for (std::size_t k = 0; k < offsets.size(); ++k) {
+        const auto it = tags.find(lemma + '%' + type + '#' + std::to_string(k + 1));
+        total += counts[k] = it == tags.end() ? 0 : it->second;
+      }
+      std::string en = lemma;
+      std::replace(en.begin(), en.end(), '_', ' ');
+      en = Fold(en, kEn);
+      for (std::size_t k = 0; k < offsets.size(); ++k) {
+        // Adjective satellites are keyed "-s" in the Wiktionary wordnets too.
+        auto it = wn.find(offsets[k] + '-' + pos);
+        if (it == wn.end() && pos == 'a') it = wn.find(offsets[k] + "-s");
+        if (it == wn.end()) continue;
+        const double score = 0.5 / static_cast<double>(k + 1) +
+                             (total > 0 ? 0.5 * counts[k] / static_cast<double>(total) : 0.0);
+        const auto packed = static_cast<std::uint64_t>(score * 0xFFFF);
+        for (std::size_t l = 0; l < kLangs; ++l)
+          if (l != kEn)
+            for (const std::string& w : it->second.lemmas[l])
+              ev.wordnet.push_back(PairHash(l, en, Fold(w, l)) | packed);
+      }
+    }
+  }
+  // Sorted by hash, the best score of each pair last: keep that one.
+  std::sort(ev.wordnet.begin(), ev.wordnet.end());
+  std::vector<std::uint64_t> best;
+  for (std::size_t i = 0; i < ev.wordnet.size(); ++i)
+    if (i + 1 == ev.wordnet.size() ||
+        (ev.wordnet[i + 1] & ~std::uint64_t{0xFFFF}) != (ev.wordnet[i] & ~std::uint64_t{0xFFFF}))
+      best.push_back(ev.wordnet[i]);
+  ev.wordnet = std::move(best);
+  return true;
+}
+
+double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string& en,
+                    const std::string& word) {
+  if (ev.wordnet.empty()) return 0;
+  const std::uint64_t key = PairHash(lang, Fold(en, kEn), Fold(word, lang));
+  const auto it = std::lower_bound(ev.wordnet.begin(), ev.wordnet.end(), key);
+  if (it == ev.wordnet.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return 0;
+  return static_cast<double>(*it & 0xFFFF) / 0xFFFF;
 }
 
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word) {

@@ -103,5 +103,29 @@ TEST(RowConventions, ExplanationHoldsPartOfSpeechDefinitionAndFurtherTranslation
   EXPECT_EQ(Explanation(bare), "s.\nde: Gebäude");
 }
 
+TEST(RowConventions, AnExplanationFitsTheTwoLineBoxCutAtAWord) {
+  Row r = Noun("piirtää", "", "");
+  r.pos = "v";
+  r.definition =
+      "tehdä viiva, viivoja tai niiden muodostama kuva kynällä tai muulla jälkeä jättävällä esineellä";
+  r.more[kEn] = {"draw", "sketch", "trace", "delineate", "outline", "depict", "portray", "chart"};
+  r.more[kSv] = {"rita", "teckna"};
+  r.more[kDe] = {"zeichnen", "skizzieren", "abzeichnen"};
+  const std::string e = Explanation(r);
+  const std::size_t nl = e.find('\n');
+  ASSERT_NE(nl, std::string::npos);
+  EXPECT_EQ(e.find('\n', nl + 1), std::string::npos);  // two lines, none after
+  EXPECT_EQ(e.substr(0, nl), "v. tehdä viiva, viivoja tai niiden muodostama kuva kynällä tai");
+  EXPECT_EQ(e.substr(nl + 1), "en: draw, sketch, trace, delineate, outline, depict, portray, chart");
+  // Without a definition the translations take both lines, as one text.
+  Row bare = Noun("talo", "", "");
+  bare.pos.clear();
+  for (int i = 0; i < 40; ++i) bare.more[kEn].push_back("word" + std::to_string(i));
+  const std::string b = Explanation(bare);
+  EXPECT_EQ(b.find('\n'), std::string::npos);
+  EXPECT_LE(b.size(), 2 * kExplanationLine);
+  EXPECT_NE(b.back(), ',');
+}
+
 }  // namespace
 }  // namespace dictbuild

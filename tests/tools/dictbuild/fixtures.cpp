@@ -118,7 +118,14 @@ void WriteWordnetWorld(const std::string& omw_dir, const std::string& wordnet_di
       << "  1 This software and database is being provided\n"
          "10129825 18 n 02 girl 0 miss 0 000 | a young woman\n"
          "07847198 13 n 01 cheese 0 000 | a solid food\n";
-  for (const char* f : {"data.verb", "data.adj", "data.adv"}) std::ofstream(wordnet_dir + "/" + f) << "";
+  // The sense order and tag counts of the English words.
+  std::ofstream(wordnet_dir + "/index.noun", std::ios::binary)
+      << "  1 This software and database is being provided\n"
+         "cheese n 1 1 @ 1 0 07847198  \n"
+         "girl n 1 1 @ 1 1 10129825  \n";
+  std::ofstream(wordnet_dir + "/cntlist.rev", std::ios::binary) << "girl%1:18:00:: 1 5\n";
+  for (const char* f : {"data.verb", "data.adj", "data.adv", "index.verb", "index.adj", "index.adv"})
+    std::ofstream(wordnet_dir + "/" + f) << "";
 }
 
 void WriteCldrWorld(const std::string& dir) {

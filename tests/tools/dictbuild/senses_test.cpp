@@ -2,6 +2,8 @@
 
 #include "text/codepage.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "check.h"
@@ -161,6 +163,54 @@ TEST(Check, CountsEachFaultOverEveryEntry) {
                        {"kuusi 2", "spruce", "-", "-", "-", "-"}})
                 .digit_gaps,
             0);
+}
+
+TEST(Senses, AWordThatTheStrippingWouldCutCarriesItsDigitAndTheCheckReadsItRight) {
+  // "MP3" alone reads as "m" with digit 3, "ROT13" as "rot": written with a
+  // digit they read as themselves, and "ROT13" is no row of "rot".
+  Rows rows = {R({"MP3", "MP3", "", "", "", ""}), R({"ROT13", "ROT13", "", "", "", ""}),
+               R({"mätä", "rot", "", "", "", ""}), R({"talo", "house", "", "", "", ""})};
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[0][kFi], "MP3 1");
+  EXPECT_EQ(fields[1][kEn], "ROT13 1");
+  EXPECT_EQ(fields[2][kEn], "rot");
+  EXPECT_EQ(fields[3][kFi], "talo");
+  const CheckFigures ok = CheckRows(fields);
+  EXPECT_EQ(ok.digit_gaps + ok.shared_digit + ok.alike, 0);
+  // Written bare, the check sees "m 3" alone and "rot" twice.
+  const CheckFigures bad = CheckRows({{"MP3", "MP3 1", "-", "-", "-", "-"},
+                                      {"ROT13 1", "ROT13", "-", "-", "-", "-"},
+                                      {"mätä", "rot", "-", "-", "-", "-"}});
+  EXPECT_EQ(bad.digit_gaps, 2);  // fi "m" (digit 3 alone), en "rot" (none and 3)
+}
+
+TEST(Senses, WordnetsSenseOrderAndTagCountsNumberTheEnglishWordsRows) {
+  // "date": sense 1 the day (23 tags), sense 2 the fruit (none); the Finnish
+  // lemmas of the two synsets tell which row is which, whatever the row order.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "wordnet-senses";
+  fs::create_directories(dir);
+  std::ofstream(dir / "index.noun") << "  1 licence\ndate n 2 1 @ 2 1 15159583 07765073  \n";
+  std::ofstream(dir / "cntlist.rev") << "date%1:28:00:: 1 23\n";
+  for (const char* f : {"index.verb", "index.adj", "index.adv"}) std::ofstream(dir / f) << "";
+  Wordnet wn;
+  wn["15159583-n"].lemmas[kFi] = {"päivämäärä"};
+  wn["07765073-n"].lemmas[kFi] = {"taateli"};
+  SenseEvidence ev;
+  std::string error;
+  ASSERT_TRUE(ReadWordnetSenses(dir.string(), wn, ev, error)) << error;
+  EXPECT_NEAR(WordnetSense(ev, kFi, "Date", "päivämäärä"), 1.0, 1e-3);
+  EXPECT_NEAR(WordnetSense(ev, kFi, "date", "taateli"), 0.25, 1e-3);
+  EXPECT_EQ(WordnetSense(ev, kFi, "date", "talo"), 0.0);
+  Rows rows = {R({"taateli", "date", "", "", "", ""}), R({"päivämäärä", "date", "", "", "", ""})};
+  LayOutSenses(rows, ev);
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[1][kEn], "date 1");
+  EXPECT_EQ(fields[0][kEn], "date 2");
+  fs::remove(dir / "cntlist.rev");
+  EXPECT_FALSE(ReadWordnetSenses(dir.string(), wn, ev, error));
+  EXPECT_NE(error.find("cntlist.rev"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace
