@@ -8,6 +8,7 @@
 #include "forms/qlistfor/qlistform.h"
 #include "glance/watcher.h"
 #include "lookup/fake_table.h"
+#include "platform/qt/own_windows.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
@@ -42,15 +43,19 @@ class QtHost : public Host {
     else
       timer.stop();
   }
+  bool TimerEnabled() const override { return timer.isActive(); }
   void SetMainCaption(const std::string& utf8) override { caption = utf8; }
   void MinimizeMainWindow() override {}
   bool AskYesNo(const std::string&) override { return true; }
+  void ShowMessage(const std::string& utf8) override { boxes.push_back(utf8); }
+  bool OwnWindowInUse() const override { return platform::OwnWindowInUse(); }
   void SetPopupLists(const Candidates& lists) override { popup_.SetLists(lists.slang, lists.dlang); }
   void ShowPopup() override { popup_.ShowPopup(); }
 
   QTimer timer;
   bool activated = true;
   std::string caption;
+  std::vector<std::string> boxes;
   // Called after every tick with its outcome.
   std::function<void(TickOutcome)> onTick;
 
