@@ -8,7 +8,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev
+  qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth openbox xdotool xclip imagemagick x11-utils fonts-dejavu-core dbus-x11
   nodejs npm
   dictd dict hyperfine

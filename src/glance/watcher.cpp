@@ -168,7 +168,6 @@ TickOutcome Watcher::Tick() {
     // from the pop-up alone.
     desktop_.TypeText(TypedTranslation(lists_.dlang.front(), state_.qtCapital, dest));
     clipboard_.SetText("");
-    Handled();
     host_.SetTimerEnabled(true);
     return TickOutcome::Typed;
   }

@@ -32,8 +32,8 @@ namespace glance {
 
 inline constexpr int kTimerIntervalMs = 500;  // Qtimer
 // A copy that comes back with the text of the word just handled, from the
-// same owner, this soon after our typing or cancel is that program taking
-// its clipboard back when it is focused again, not a new copy.
+// same owner, this soon after a pick or cancel focused its program again is
+// that program taking its clipboard back, not a new copy.
 inline constexpr std::chrono::milliseconds kComebackWindow{1000};
 inline constexpr std::size_t kMaxCopiedLength = 30;
 inline constexpr int kMaxOwnRows = 5;
@@ -151,7 +151,8 @@ class Watcher {
 
  private:
   void SwitchOff();
-  // The copy of the word in hand is done with: a comeback of it is ignored.
+  // The word's program was focused again after the pop-up: for a while a
+  // comeback of its copy is ignored.
   void Handled();
   void Collect(const std::string& word, int source, int dest);
   bool Unambiguous(const std::string& word, int source) const;

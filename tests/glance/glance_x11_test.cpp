@@ -7,7 +7,7 @@
 #include "forms/qlistfor/qlistform.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
-#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/x11_clipboard.h"
 #include "platform/qt/recording_dialogs.h"
 #include "platform/qt/x11_desktop.h"
 
@@ -83,7 +83,7 @@ class GlanceX11Test : public ::testing::Test {
   platform::WindowHandle window_ = 0;
 
   platform::X11Desktop desktop_;
-  platform::QtClipboard clipboard_;
+  platform::X11Clipboard clipboard_;
   data::Dictionaries dbs_;
   std::int16_t qtSource_ = 2;  // English
   std::int16_t qtDest_ = 1;    // Finnish
