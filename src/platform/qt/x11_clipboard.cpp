@@ -16,6 +16,30 @@ namespace {
 // The longest text read; a copy that large is no word anyway.
 constexpr long kMaxBytes = 64 * 1024;
 
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// A requestor may vanish before it is answered; the error that brings must
+// not reach Xlib's default handler, which ends the program.
+class ErrorIgnorer {
+ public:
+  explicit ErrorIgnorer(Display* d) : d_(d) {
+    XSync(d_, False);
+    previous_ = XSetErrorHandler(&IgnoreError);
+  }
+  ~ErrorIgnorer() {
+    XSync(d_, False);
+    XSetErrorHandler(previous_);
+  }
+  ErrorIgnorer(const ErrorIgnorer&) = delete;
+  ErrorIgnorer& operator=(const ErrorIgnorer&) = delete;
+
+ private:
+  Display* d_;
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
 }  // namespace
 
 struct X11Clipboard::Impl {
@@ -28,7 +52,7 @@ struct X11Clipboard::Impl {
   Display* d = nullptr;
   int fixesEvent = 0;
   Window window = None;
-  Atom clipboard = None, utf8 = None, property = None, incr = None;
+  Atom clipboard = None, utf8 = None, property = None, incr = None, targets = None, textAtom = None;
   std::unique_ptr<QSocketNotifier> notifier;
   QTimer deadline;
 
@@ -38,6 +62,7 @@ struct X11Clipboard::Impl {
   std::uint64_t serials = 0;
   Time askedAt = CurrentTime;
   Atom askedFor = None;
+  std::string own;  // the text of our own copy, served to other programs
   std::function<void()> changed;
 
   ~Impl() {
@@ -63,6 +88,8 @@ struct X11Clipboard::Impl {
             OnOwner(f.subtype == XFixesSetSelectionOwnerNotify ? f.owner : None, f.timestamp);
         } else if (e.type == SelectionNotify && e.xselection.requestor == window) {
           arrived |= OnAnswer(e.xselection);
+        } else if (e.type == SelectionRequest && e.xselectionrequest.owner == window) {
+          Serve(e.xselectionrequest);
         }
       }
       if (arrived && changed) {
@@ -84,8 +111,12 @@ struct X11Clipboard::Impl {
     deadline.stop();
     state = State::Empty;
     if (owner == None) return;
-    // Our own copies too: QClipboard answers from the event loop, and its
-    // idea of owning the clipboard may lag behind the server's.
+    // Our own copy is at hand, and no change is told for it.
+    if (owner == window) {
+      text = own;
+      state = State::Ready;
+      return;
+    }
     Ask(utf8, time);
   }
 
@@ -133,6 +164,38 @@ struct X11Clipboard::Impl {
     return true;
   }
 
+  // Another program asks for our copy: as UTF-8, Latin-1, or the list of
+  // the forms offered.
+  void Serve(const XSelectionRequestEvent& r) {
+    XSelectionEvent answer{};
+    answer.type = SelectionNotify;
+    answer.display = d;
+    answer.requestor = r.requestor;
+    answer.selection = r.selection;
+    answer.target = r.target;
+    answer.time = r.time;
+    // Old clients name no property: the target's name is used then.
+    answer.property = r.property != None ? r.property : r.target;
+    ErrorIgnorer ignore(d);
+    if (r.target == targets) {
+      const Atom offered[] = {targets, utf8, XA_STRING, textAtom};
+      XChangeProperty(d, r.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 4);
+    } else if (r.target == utf8 || r.target == textAtom) {
+      XChangeProperty(d, r.requestor, answer.property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(own.data()), static_cast<int>(own.size()));
+    } else if (r.target == XA_STRING) {
+      const QByteArray latin1 = QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size())).toLatin1();
+      XChangeProperty(d, r.requestor, answer.property, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(latin1.constData()),
+                      static_cast<int>(latin1.size()));
+    } else {
+      answer.property = None;  // a form not offered
+    }
+    XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&answer));
+    XFlush(d);
+  }
+
   void GiveUp() {
     deadline.stop();
     text.clear();
@@ -154,6 +217,8 @@ X11Clipboard::X11Clipboard(std::chrono::milliseconds answerLimit) : impl_(std::m
   m.utf8 = XInternAtom(m.d, "UTF8_STRING", False);
   m.property = XInternAtom(m.d, "POLYGLOTTA_CLIPBOARD", False);
   m.incr = XInternAtom(m.d, "INCR", False);
+  m.targets = XInternAtom(m.d, "TARGETS", False);
+  m.textAtom = XInternAtom(m.d, "TEXT", False);
   m.window = XCreateSimpleWindow(m.d, DefaultRootWindow(m.d), -10, -10, 1, 1, 0, 0, 0);
   XFixesSelectSelectionInput(m.d, DefaultRootWindow(m.d), m.clipboard,
                              XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
@@ -187,21 +252,23 @@ std::string X11Clipboard::Text() const {
 }
 
 void X11Clipboard::SetText(std::string_view utf8) {
-  writer_.SetText(utf8);
-  impl_->deadline.stop();
-  impl_->text = std::string(utf8);
-  impl_->state = Impl::State::Ready;
-  if (impl_->d) impl_->DrainLater();
+  Impl& m = *impl_;
+  if (!m.d) return;
+  m.own = std::string(utf8);
+  // Set at the current time on this connection, so it always comes after
+  // a clear made here.
+  XSetSelectionOwner(m.d, m.clipboard, m.window, CurrentTime);
+  XFlush(m.d);
+  m.deadline.stop();
+  m.text = m.own;
+  m.state = Impl::State::Ready;
+  m.DrainLater();
 }
 
 void X11Clipboard::Clear() {
   Impl& m = *impl_;
-  if (!m.d) {
-    writer_.Clear();
-    return;
-  }
-  // QClipboard only gives up a copy of its own; the server takes any
-  // program's when no owner is set at the current time.
+  if (!m.d) return;
+  // No owner at the current time: the server takes any program's copy.
   XSetSelectionOwner(m.d, m.clipboard, None, CurrentTime);
   XFlush(m.d);
   m.deadline.stop();

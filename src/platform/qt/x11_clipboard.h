@@ -3,12 +3,12 @@
 // owner (XFixes) and asks the new owner for its text at once; the answer
 // arrives through the Qt event loop, so an owner that does not answer (a
 // stopped or hung program) never holds up the interface. HasText() and
-// Text() give the text of the current copy once it has arrived. Writing
-// goes through QClipboard, which serves our own copies.
+// Text() give the text of the current copy once it has arrived. Our own
+// copies are owned and served on the same connection, so a put always
+// follows a clear made before it.
 #pragma once
 
 #include "platform/clipboard.h"
-#include "platform/qt/qt_clipboard.h"
 
 #include <chrono>
 #include <memory>
@@ -41,7 +41,6 @@ class X11Clipboard final : public Clipboard {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  QtClipboard writer_;
 };
 
 }  // namespace platform

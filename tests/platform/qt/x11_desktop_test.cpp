@@ -6,15 +6,20 @@
 #include "platform/contract.h"
 #include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/x11_clipboard.h"
 #include "platform/qt/x11_keysyms.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -246,8 +251,11 @@ class X11ClipboardTest : public ::testing::Test {
 };
 
 TEST_F(X11ClipboardTest, KeepsTheContract) {
-  QtClipboard clipboard;
-  contract::CheckClipboard(clipboard, &Settle);
+  QtClipboard qt;
+  contract::CheckClipboard(qt, &Settle);
+  X11Clipboard x11;
+  ASSERT_TRUE(x11.Supported());
+  contract::CheckClipboard(x11, &Settle);
 }
 
 // Runs xclip and serves the clipboard while it runs.
@@ -267,9 +275,14 @@ std::string RunXclip(const QStringList& args, const QByteArray& input = {}) {
   return xclip.readAllStandardOutput().toStdString();
 }
 
-TEST_F(X11ClipboardTest, TextCrossesToAndFromOtherPrograms) {
+template <typename T>
+class X11ClipboardKindTest : public X11ClipboardTest {};
+using ClipboardKinds = ::testing::Types<QtClipboard, X11Clipboard>;
+TYPED_TEST_SUITE(X11ClipboardKindTest, ClipboardKinds);
+
+TYPED_TEST(X11ClipboardKindTest, TextCrossesToAndFromOtherPrograms) {
   if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
-  QtClipboard clipboard;
+  TypeParam clipboard;
   const std::string word = "Ёлка ÅÄÖ õ +^%~{}()";
   clipboard.SetText(word);
   EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), word);
@@ -279,9 +292,59 @@ TEST_F(X11ClipboardTest, TextCrossesToAndFromOtherPrograms) {
   EXPECT_TRUE(clipboard.HasText());
 
   clipboard.Clear();
-  Settle();
+  X11ClipboardTest::Settle();
   EXPECT_FALSE(clipboard.HasText());
   EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), "");
+}
+
+TEST_F(X11ClipboardTest, EachCopyIsToldOnceItsTextHasArrived) {
+  if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  X11Clipboard clipboard;
+  clipboard.Clear();
+  QTest::qWait(50);
+  std::vector<std::string> told;
+  clipboard.SetChangeHandler([&] { told.push_back(clipboard.Text()); });
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, 2000));
+  const CopyOrigin first = clipboard.Origin();
+  EXPECT_NE(first.owner, 0u);
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return told.size() == 2; }, 2000));
+  EXPECT_EQ(told, (std::vector<std::string>{"talo", "talo"}));
+  EXPECT_NE(clipboard.Origin().serial, first.serial) << "the same text copied again is a new copy";
+  clipboard.SetText("own");  // our own copies are not told
+  QTest::qWait(100);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(clipboard.Text(), "own");
+}
+
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerIsGivenUpForItsCopyAndAskedAgainNextTime) {
+  if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  X11Clipboard clipboard;
+  x11test::View view;
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return clipboard.Text() == "talo"; }, 2000));
+  // A program that owns the clipboard and never answers: a stopped xclip.
+  QTemporaryDir dir;
+  QFile word(dir.filePath("word"));
+  ASSERT_TRUE(word.open(QIODevice::WriteOnly));
+  word.write("kuusi");
+  word.close();
+  const unsigned long before = view.SelectionOwner("CLIPBOARD");
+  x11test::Program stopped({x11test::FindProgram("xclip"), "-selection", "clipboard", "-quiet", "-i",
+                            word.fileName().toStdString()});
+  // Stopped before this process's event loop runs again, so before it is asked.
+  for (int i = 0; i < 400 && view.SelectionOwner("CLIPBOARD") == before; ++i) usleep(5000);
+  ASSERT_NE(view.SelectionOwner("CLIPBOARD"), before);
+  ASSERT_TRUE(stopped.Signal(SIGSTOP));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(WaitFor([&] { return !clipboard.HasText(); }, 1000));
+  QTest::qWait(400);
+  EXPECT_FALSE(clipboard.HasText()) << "given up, silently";
+  EXPECT_LT(clock.elapsed(), 1000);
+  RunXclip({"-selection", "clipboard", "-i"}, "omena");
+  EXPECT_TRUE(WaitFor([&] { return clipboard.Text() == "omena"; }, 2000));
 }
 
 }  // namespace

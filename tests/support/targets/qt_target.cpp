@@ -1,10 +1,15 @@
 // A Qt program for the tests that type into other programs: one line edit,
 // whose text is written to the file named on the command line whenever it
 // changes (replaced whole, so a reader never sees half a text).
-//   polyglotta_qt_target FILE [TITLE]
+//   polyglotta_qt_target FILE [TITLE [retake]]
+// With "retake" it behaves like the office programs that take the
+// clipboard back with their last copy whenever they are focused again.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSaveFile>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,6 +27,18 @@ int main(int argc, char** argv) {
   };
   QObject::connect(&field, &QLineEdit::textChanged, save);
   save(QString());
+
+  QString lastCopy;
+  if (argc > 3 && std::strcmp(argv[3], "retake") == 0) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
+      if (clipboard->ownsClipboard()) lastCopy = clipboard->text();
+    });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive && !lastCopy.isEmpty() && !clipboard->ownsClipboard())
+        clipboard->setText(lastCopy);
+    });
+  }
   field.show();
   return app.exec();
 }
