@@ -119,6 +119,82 @@ TEST_F(X11DesktopTest, ReportsAndActivatesOtherProgramsWindows) {
   EXPECT_EQ(ReadFile(qt.file), "talo");
 }
 
+TEST_F(X11DesktopTest, ModifiersHeldDuringTheTypingNeverMakeShortcuts) {
+  if (x11test::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  const Target t = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "held", view_);
+  ASSERT_NE(t.window, 0u);
+  ASSERT_TRUE(desktop_.SetActiveWindow(t.window));
+  constexpr unsigned kShift = 1, kControl = 4, kAlt = 8;
+  struct Case {
+    const char* keys;  // held through XTest, as a program or a remote keyboard holds them
+    unsigned mask;
+    std::string text, expected;
+  };
+  // Ctrl+A, Ctrl+Z or Alt+menu keys would select, undo or open menus instead.
+  const std::vector<Case> cases = {
+      {"ctrl", kControl, "apple", "apple"},
+      {"alt", kAlt, "Äpfel zum", "apple" "Äpfel zum"},
+      {"ctrl+shift", kControl | kShift, "дом", "appleÄpfel zum" "дом"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "keydown", c.keys}), 0);
+    ASSERT_EQ(view_.Modifiers() & c.mask, c.mask);
+    EXPECT_TRUE(desktop_.TypeText(c.text));
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == c.expected; }, 3000)) << ReadFile(t.file);
+    EXPECT_EQ(view_.Modifiers() & c.mask, c.mask) << "held again as they were";
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "keyup", c.keys}), 0);
+    EXPECT_EQ(view_.Modifiers() & (kShift | kControl | kAlt), 0u);
+  }
+}
+
+// The keymap as it was before the typer bound its keys, once the typer has
+// them bound.
+class X11KeymapAfterTheEndTest : public X11DesktopTest {
+ protected:
+  void SetUp() override {
+    X11DesktopTest::SetUp();
+    if (IsSkipped()) return;
+    target_ = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "keymap", view_);
+    ASSERT_NE(target_.window, 0u);
+    ASSERT_TRUE(desktop_.SetActiveWindow(target_.window));
+    before_ = view_.KeyboardMapping();
+  }
+
+  // Starts the typer on a text of temporary keys that holds them long.
+  std::unique_ptr<x11test::Program> StartTyping() {
+    auto typer = std::make_unique<x11test::Program>(std::vector<std::string>{POLYGLOTTA_TYPER, "Пётр", "3000"});
+    EXPECT_TRUE(WaitFor([&] { return view_.KeyboardMapping() != before_; }, 5000)) << "no key was bound";
+    return typer;
+  }
+
+  Target target_;
+  std::vector<unsigned long> before_;
+};
+
+TEST_F(X11KeymapAfterTheEndTest, AnEndingSignalWhileTypingWaitsForTheKeymap) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    auto typer = StartTyping();
+    ASSERT_TRUE(typer->Signal(signal));
+    EXPECT_TRUE(typer->WaitForEnd(5000));
+    EXPECT_EQ(view_.KeyboardMapping(), before_);
+  }
+}
+
+TEST_F(X11KeymapAfterTheEndTest, BindingsLeftByAKilledRunAreUndoneAtTheNextStart) {
+  auto typer = StartTyping();
+  ASSERT_TRUE(typer->Signal(SIGKILL));
+  ASSERT_TRUE(typer->WaitForEnd(5000));
+  ASSERT_NE(view_.KeyboardMapping(), before_) << "nothing can restore a killed run's keys";
+  X11Desktop next;
+  ASSERT_TRUE(next.Supported());
+  EXPECT_EQ(view_.KeyboardMapping(), before_);
+  // A keycode given another keysym since is not ours to empty.
+  EXPECT_TRUE(next.TypeText("Пётр"));
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(target_.file) == "Пётр"; })) << ReadFile(target_.file);
+}
+
 TEST_F(X11DesktopTest, AVanishedWindowCannotBeActivatedOrFocused) {
   Target t = StartTarget(POLYGLOTTA_XLIB_TARGET, dir_, "leaving", view_);
   ASSERT_NE(t.window, 0u);
