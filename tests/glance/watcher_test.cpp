@@ -327,8 +327,8 @@ TEST_F(WatcherTest, APickTypesPrefixTranslationAndSuffixIntoTheWordsWindow) {
     log.clear();
     watcher.Pick(c.row);
     EXPECT_EQ(desktop.TypedInto(kFocus), c.typed);
-    EXPECT_EQ(log, (Log{"clipboard clear", "activate 7", "focus 8", "type 8 " + c.typed, "activate 7",
-                        "timer on"}))
+    EXPECT_EQ(
+        log, (Log{"clipboard clear", "activate 7", "focus 8", "type 8 " + c.typed, "activate 7", "timer on"}))
         << "emptied before the program is focused again";
     EXPECT_FALSE(clipboard.HasText());
   }
@@ -449,7 +449,8 @@ TEST_F(WatcherTest, AProgramTakingItsWordBackAfterAPickOrCancelIsNoNewCopy) {
 
 TEST_F(WatcherTest, RestoringTheWindowSwitchesGlanceOffBeforeTheBox) {
   watcher.End();
-  EXPECT_EQ(log, (Log{"untick Activate", "caption Polyglotta Pro", "timer off", "box Glance är deaktiverad."}));
+  EXPECT_EQ(log,
+            (Log{"untick Activate", "caption Polyglotta Pro", "timer off", "box Glance är deaktiverad."}));
   log.clear();
   watcher.End();
   EXPECT_TRUE(log.empty()) << "once";

@@ -44,9 +44,9 @@ class ErrorIgnorer {
 
 struct X11Clipboard::Impl {
   enum class State {
-    Empty,    // no owner, or its text is not to be had (refused, too large, no answer in time)
-    Asking,   // the owner has been asked and has not answered yet
-    Ready     // text holds the copy's text
+    Empty,   // no owner, or its text is not to be had (refused, too large, no answer in time)
+    Asking,  // the owner has been asked and has not answered yet
+    Ready    // text holds the copy's text
   };
 
   Display* d = nullptr;
@@ -146,8 +146,8 @@ struct X11Clipboard::Impl {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(d, window, e.property, 0, kMaxBytes / 4, True, AnyPropertyType, &type,
-                                         &format, &count, &after, &data) == Success;
+    const bool read = XGetWindowProperty(d, window, e.property, 0, kMaxBytes / 4, True, AnyPropertyType,
+                                         &type, &format, &count, &after, &data) == Success;
     std::string bytes;
     if (read && data && format == 8) bytes.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
@@ -155,10 +155,10 @@ struct X11Clipboard::Impl {
       GiveUp();  // offered in pieces or longer than any word
       return false;
     }
-    text = type == XA_STRING ? QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                                   .toUtf8()
-                                   .toStdString()
-                             : bytes;
+    text =
+        type == XA_STRING
+            ? QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString()
+            : bytes;
     state = State::Ready;
     deadline.stop();
     return true;

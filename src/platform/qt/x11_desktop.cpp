@@ -4,6 +4,9 @@
 #include "platform/qt/x11_keysyms.h"
 #include "platform/utf8.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,9 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <map>
-#include <signal.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -188,8 +189,9 @@ void UndoLeftBindings(Display* d) {
       bool changed = false;
       for (const auto& [keycode, keysym] : bound) {
         KeySym* row = syms + (keycode - first) * perKey;
-        const bool ours = std::all_of(row, row + perKey, [&](KeySym s) { return s == keysym || s == NoSymbol; }) &&
-                          row[0] == keysym;
+        const bool ours =
+            std::all_of(row, row + perKey, [&](KeySym s) { return s == keysym || s == NoSymbol; }) &&
+            row[0] == keysym;
         if (!ours) continue;
         std::fill(row, row + perKey, NoSymbol);
         changed = true;

@@ -133,8 +133,12 @@ TEST_F(X11DesktopTest, ModifiersHeldDuringTheTypingNeverMakeShortcuts) {
   // Ctrl+A, Ctrl+Z or Alt+menu keys would select, undo or open menus instead.
   const std::vector<Case> cases = {
       {"ctrl", kControl, "apple", "apple"},
-      {"alt", kAlt, "Äpfel zum", "apple" "Äpfel zum"},
-      {"ctrl+shift", kControl | kShift, "дом", "appleÄpfel zum" "дом"},
+      {"alt", kAlt, "Äpfel zum",
+       "apple"
+       "Äpfel zum"},
+      {"ctrl+shift", kControl | kShift, "дом",
+       "appleÄpfel zum"
+       "дом"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -163,7 +167,8 @@ class X11KeymapAfterTheEndTest : public X11DesktopTest {
 
   // Starts the typer on a text of temporary keys that holds them long.
   std::unique_ptr<x11test::Program> StartTyping() {
-    auto typer = std::make_unique<x11test::Program>(std::vector<std::string>{POLYGLOTTA_TYPER, "Пётр", "3000"});
+    auto typer =
+        std::make_unique<x11test::Program>(std::vector<std::string>{POLYGLOTTA_TYPER, "Пётр", "3000"});
     EXPECT_TRUE(WaitFor([&] { return view_.KeyboardMapping() != before_; }, 5000)) << "no key was bound";
     return typer;
   }

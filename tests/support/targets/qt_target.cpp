@@ -3,11 +3,12 @@
 // changes (replaced whole, so a reader never sees half a text).
 //   polyglotta_qt_target FILE [TITLE [retake]]
 // With "retake" it behaves like the office programs that take the
-// clipboard back with their last copy whenever they are focused again.
+// clipboard back with their last selection whenever they are focused again.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <cstring>
 
@@ -28,15 +29,19 @@ int main(int argc, char** argv) {
   QObject::connect(&field, &QLineEdit::textChanged, save);
   save(QString());
 
+  // What Ctrl+C copied last, taken back a little after each activation,
+  // when the keys that follow it have given Qt a server time later than
+  // the clear that took the clipboard away.
   QString lastCopy;
   if (argc > 3 && std::strcmp(argv[3], "retake") == 0) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
-      if (clipboard->ownsClipboard()) lastCopy = clipboard->text();
+    QObject::connect(&field, &QLineEdit::selectionChanged, [&] {
+      if (field.hasSelectedText()) lastCopy = field.selectedText();
     });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&](Qt::ApplicationState state) {
-      if (state == Qt::ApplicationActive && !lastCopy.isEmpty() && !clipboard->ownsClipboard())
-        clipboard->setText(lastCopy);
+      if (state != Qt::ApplicationActive) return;
+      QTimer::singleShot(100, [&] {
+        if (!lastCopy.isEmpty()) QGuiApplication::clipboard()->setText(lastCopy);
+      });
     });
   }
   field.show();

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  const auto settle = argc > 2 ? std::chrono::milliseconds(std::atoi(argv[2]))
-                               : platform::X11Desktop::kKeymapSettle;
+  const auto settle =
+      argc > 2 ? std::chrono::milliseconds(std::atoi(argv[2])) : platform::X11Desktop::kKeymapSettle;
   platform::X11Desktop desktop(settle);
   return desktop.Supported() && desktop.TypeText(argv[1]) ? 0 : 1;
 }
