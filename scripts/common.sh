@@ -24,14 +24,21 @@ PACKAGES=(
   libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland
 )
 
+# Only the benchmarks need these: a real GTK text program for the Glance
+# benchmark (bench/glance/run).
+BENCH_PACKAGES=(yad)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
 }
 
+# Installs what is missing of the packages named, or of PACKAGES.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   # nodejs may come from elsewhere than Debian; a working node and npm are enough.

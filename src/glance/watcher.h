@@ -34,7 +34,7 @@ inline constexpr int kTimerIntervalMs = 500;  // Qtimer
 // A copy that comes back with the text of the word just handled, from the
 // same owner, this soon after a pick or cancel focused its program again is
 // that program taking its clipboard back, not a new copy.
-inline constexpr std::chrono::milliseconds kComebackWindow{1000};
+inline constexpr std::chrono::milliseconds kComebackWindow{500};
 inline constexpr std::size_t kMaxCopiedLength = 30;
 inline constexpr int kMaxOwnRows = 5;
 inline constexpr int kMaxRows = 10;
