@@ -13,8 +13,10 @@
 //        typed, a Return is typed after it and yad prints its field; the
 //        clock stops when the whole result has been printed, so the time
 //        includes the Return and yad's exit (an upper bound).
-// Runs on a private Xvfb with openbox and prints, per scenario, the median
-// and the 95th percentile (nearest rank) of RUNS runs.
+// Runs on a private Xvfb with openbox and prints, per scenario, the median,
+// the 95th percentile (nearest rank) and the longest of RUNS runs; the
+// pop-up's first showing in a run waits for the window manager to take on
+// a new window, and is the longest.
 //   bench_glance_x11 [RUNS] [qt|gtk|both]
 #include "forms/qlistfor/qlistform.h"
 #include "glance/qt_host.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -249,13 +252,23 @@ int main(int argc, char** argv) {
       status = 1;
     }
 
+    // As in the program, whose main window is drawn before any copy: the
+    // fonts and the style are loaded by a window shown once, not the pop-up.
+    {
+      QListWidget warm;
+      warm.addItem(QStringLiteral("talo"));
+      warm.show();
+      WaitFor([&] { return warm.windowHandle() && warm.windowHandle()->isExposed(); },
+              std::chrono::seconds(5));
+    }
+
     const std::vector<Scenario> scenarios = {
         {"English to Finnish, \"house,\" (Latin)", 2, 1, "a house,", 6, "a talo"},
         {"Finnish to Swedish, \"omena\" (temporary key for ä)", 1, 3, "iso omena", 5, "iso äpple"},
         {"Finnish to Russian, \"talo\" (temporary Cyrillic keys)", 1, 6, "iso talo", 4, "iso дом"},
         {"Finnish to English, \"kuusi\": copy to pop-up visible", 1, 2, "iso kuusi", 5, ""},
     };
-    std::printf("%-6s %-58s %5s %12s %12s\n", "target", "scenario", "runs", "median", "p95");
+    std::printf("%-6s %-58s %5s %12s %12s %12s\n", "target", "scenario", "runs", "median", "p95", "max");
     std::vector<std::string> kinds;
     if (which == "qt" || which == "both") kinds.push_back("qt");
     if (which == "gtk" || which == "both") kinds.push_back("gtk");
@@ -304,8 +317,8 @@ int main(int argc, char** argv) {
         }
         target->Finish();
         if (times.empty()) continue;
-        std::printf("%-6s %-58s %5zu %9.1f ms %9.1f ms\n", kind.c_str(), s.name, times.size(),
-                    Percentile(times, 50), Percentile(times, 95));
+        std::printf("%-6s %-58s %5zu %9.1f ms %9.1f ms %9.1f ms\n", kind.c_str(), s.name, times.size(),
+                    Percentile(times, 50), Percentile(times, 95), Percentile(times, 100));
         std::fflush(stdout);
       }
     }
