@@ -195,9 +195,9 @@ TEST_F(X11KeymapAfterTheEndTest, BindingsLeftByAKilledRunAreUndoneAtTheNextStart
   X11Desktop next;
   ASSERT_TRUE(next.Supported());
   EXPECT_EQ(view_.KeyboardMapping(), before_);
-  // A keycode given another keysym since is not ours to empty.
+  // The keycodes are spare again: the next typing binds and restores them.
   EXPECT_TRUE(next.TypeText("Пётр"));
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(target_.file) == "Пётр"; })) << ReadFile(target_.file);
+  EXPECT_EQ(view_.KeyboardMapping(), before_);
 }
 
 TEST_F(X11DesktopTest, AVanishedWindowCannotBeActivatedOrFocused) {
