@@ -9,10 +9,10 @@
 //   qt   the Qt target of tests/support/targets, which writes its field to a
 //        file after every change; the clock stops when the file holds the
 //        whole result.
-//   gtk  yad --entry, a GTK 3 program from Debian: once the translation is
-//        typed, a Return is typed after it and yad prints its field; the
-//        clock stops when the whole result has been printed, so the time
-//        includes the Return and yad's exit (an upper bound).
+//   gtk  yad --entry, a GTK 3 program from Debian: a Return is typed right
+//        after the translation, in the same keystrokes, and yad prints its
+//        field; the clock stops when the whole result has been printed, so
+//        the time includes the Return and yad's exit (an upper bound).
 // Runs on a private Xvfb with openbox and prints, per scenario, the median,
 // the 95th percentile (nearest rank) and the longest of RUNS runs; the
 // pop-up's first showing in a run waits for the window manager to take on
@@ -134,8 +134,8 @@ class Target {
   // Starts it with the field holding text, the last `selected` characters
   // selected, and its window active. False when it did not come up.
   virtual bool Prepare(const Scenario& s, platform::X11Desktop& desktop) = 0;
-  // Called once the translation is typed.
-  virtual void Typed(platform::X11Desktop&) {}
+  // Typed right after the translation, in the same keystrokes.
+  virtual std::string After() const { return {}; }
   // What the program has received.
   virtual std::string Received() = 0;
   virtual void Finish() {}
@@ -180,7 +180,7 @@ class GtkTarget : public Target {
     keys.insert(keys.end(), static_cast<std::size_t>(s.selected), "shift+Left");
     return Keys(keys) == 0;
   }
-  void Typed(platform::X11Desktop& desktop) override { desktop.TypeText("\n"); }
+  std::string After() const override { return "\n"; }
   std::string Received() override {
     if (yad_) printed_ += yad_->readAllStandardOutput().toStdString();
     std::string line = printed_;
@@ -202,7 +202,7 @@ class GtkTarget : public Target {
   std::string printed_;
 };
 
-// The X11 desktop, telling the target when a translation has been typed.
+// The X11 desktop, adding what the target needs after a translation.
 class BenchDesktop : public platform::Desktop {
  public:
   bool Supported() const override { return x11.Supported(); }
@@ -211,9 +211,7 @@ class BenchDesktop : public platform::Desktop {
   bool SetActiveWindow(platform::WindowHandle w) override { return x11.SetActiveWindow(w); }
   bool SetFocus(platform::WindowHandle w) override { return x11.SetFocus(w); }
   bool TypeText(std::string_view utf8) override {
-    const bool ok = x11.TypeText(utf8);
-    if (target) target->Typed(x11);
-    return ok;
+    return x11.TypeText(target ? std::string(utf8) + target->After() : std::string(utf8));
   }
   platform::X11Desktop x11;
   Target* target = nullptr;
