@@ -1,6 +1,7 @@
 #include "platform/qt/x11_clipboard.h"
 
 #include "platform/qt/make_desktop.h"
+#include "platform/qt/qt_clipboard.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -62,7 +63,9 @@ struct X11Clipboard::Impl {
   std::uint64_t serials = 0;
   Time askedAt = CurrentTime;
   Atom askedFor = None;
-  std::string own;  // the text of our own copy, served to other programs
+  std::string own;         // the text of our own copy
+  bool quiet = false;      // owner changes up to one of ours only move the origin
+  Window qtWindow = None;  // QClipboard's, once it has taken a copy of ours
   std::function<void()> changed;
 
   ~Impl() {
@@ -92,11 +95,20 @@ struct X11Clipboard::Impl {
           Serve(e.xselectionrequest);
         }
       }
-      if (arrived && changed) {
+      if (arrived && changed && !quiet) {
         const std::function<void()> tell = changed;
         tell();
       }
     }
+  }
+
+  // After a change of our own, which the server has made: the owner
+  // changes that came before it, and its own, are past.
+  void Settle() {
+    const bool wasQuiet = quiet;
+    quiet = true;
+    Drain();
+    quiet = wasQuiet;
   }
 
   // Another Drain from the event loop, for events read by requests made
@@ -107,11 +119,13 @@ struct X11Clipboard::Impl {
 
   void OnOwner(Window owner, Time time) {
     origin = {owner, ++serials};
+    if (quiet) return;
     text.clear();
     deadline.stop();
     state = State::Empty;
     if (owner == None) return;
-    // Our own copy is at hand, and no change is told for it.
+    // Our own copy is at hand, and no change is told for it. QClipboard's
+    // other copies (a word box's own Ctrl+C) are asked for like any owner's.
     if (owner == window) {
       text = own;
       state = State::Ready;
@@ -255,14 +269,26 @@ void X11Clipboard::SetText(std::string_view utf8) {
   Impl& m = *impl_;
   if (!m.d) return;
   m.own = std::string(utf8);
-  // Set at the current time on this connection, so it always comes after
-  // a clear made here.
-  XSetSelectionOwner(m.d, m.clipboard, m.window, CurrentTime);
-  XFlush(m.d);
+  // Through QClipboard, whose copy the desktop's clipboard manager is handed
+  // at the end of the run. It claims the clipboard at the last server time
+  // it has seen, which may come before a clear made here: then the server
+  // refuses it, and this connection takes the copy at the current time.
+  // QClipboard returns once the server has its claim, so the owner asked
+  // for afterwards tells.
+  const Window before = XGetSelectionOwner(m.d, m.clipboard);
+  QtClipboard().SetText(utf8);
+  const Window after = XGetSelectionOwner(m.d, m.clipboard);
+  const bool taken = after != None && after != m.window && (after != before || after == m.qtWindow);
+  if (taken) {
+    m.qtWindow = after;
+  } else {
+    XSetSelectionOwner(m.d, m.clipboard, m.window, CurrentTime);
+    XSync(m.d, False);
+  }
+  m.Settle();
   m.deadline.stop();
   m.text = m.own;
   m.state = Impl::State::Ready;
-  m.DrainLater();
 }
 
 void X11Clipboard::Clear() {
@@ -270,11 +296,11 @@ void X11Clipboard::Clear() {
   if (!m.d) return;
   // No owner at the current time: the server takes any program's copy.
   XSetSelectionOwner(m.d, m.clipboard, None, CurrentTime);
-  XFlush(m.d);
+  XSync(m.d, False);
+  m.Settle();
   m.deadline.stop();
   m.text.clear();
   m.state = Impl::State::Empty;
-  m.DrainLater();
 }
 
 CopyOrigin X11Clipboard::Origin() const {

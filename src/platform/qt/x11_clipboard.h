@@ -4,8 +4,8 @@
 // arrives through the Qt event loop, so an owner that does not answer (a
 // stopped or hung program) never holds up the interface. HasText() and
 // Text() give the text of the current copy once it has arrived. Our own
-// copies are owned and served on the same connection, so a put always
-// follows a clear made before it.
+// copies go through QClipboard, or, where the server refuses its claim as
+// older than a clear made here, are owned and served on this connection.
 #pragma once
 
 #include "platform/clipboard.h"

@@ -9,6 +9,7 @@
 #include "platform/qt/x11_clipboard.h"
 #include "platform/qt/x11_keysyms.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -397,6 +398,8 @@ TEST_F(X11ClipboardTest, EachCopyIsToldOnceItsTextHasArrived) {
   QTest::qWait(100);
   EXPECT_EQ(told.size(), 2u);
   EXPECT_EQ(clipboard.Text(), "own");
+  EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard()) << "QClipboard's, handed over at exit";
+  EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), "own");
 }
 
 TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerIsGivenUpForItsCopyAndAskedAgainNextTime) {
