@@ -275,10 +275,13 @@ void X11Clipboard::SetText(std::string_view utf8) {
   // refuses it, and this connection takes the copy at the current time.
   // QClipboard returns once the server has its claim, so the owner asked
   // for afterwards tells.
+  // An empty text (Glance's, after a typed translation) is not handed over:
+  // it is taken here, just after Glance's clear.
   const Window before = XGetSelectionOwner(m.d, m.clipboard);
-  QtClipboard().SetText(utf8);
+  if (!utf8.empty()) QtClipboard().SetText(utf8);
   const Window after = XGetSelectionOwner(m.d, m.clipboard);
-  const bool taken = after != None && after != m.window && (after != before || after == m.qtWindow);
+  const bool taken =
+      !utf8.empty() && after != None && after != m.window && (after != before || after == m.qtWindow);
   if (taken) {
     m.qtWindow = after;
   } else {
