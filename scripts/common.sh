@@ -8,7 +8,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev
+  qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth openbox xdotool xclip imagemagick x11-utils fonts-dejavu-core dbus-x11
   nodejs npm
   dictd dict hyperfine
@@ -24,14 +24,21 @@ PACKAGES=(
   libwayland-dev libwayland-bin wayland-protocols sway qt6-wayland dbus-daemon
 )
 
+# Only the benchmarks need these: a real GTK text program for the Glance
+# benchmark (bench/glance/run).
+BENCH_PACKAGES=(yad)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
 }
 
+# Installs what is missing of the packages named, or of PACKAGES.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   # nodejs may come from elsewhere than Debian; a working node and npm are enough.

@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "platform/qt/own_windows.h"
 #include "text/uitexts.h"
 
 #include <QAction>
@@ -25,11 +26,14 @@ class Windows::GlanceHost : public glance::Host {
     else
       form_.Qtimer()->stop();
   }
+  bool TimerEnabled() const override { return form_.Qtimer()->isActive(); }
   void SetMainCaption(const std::string& utf8) override {
     form_.setWindowTitle(QString::fromStdString(utf8));
   }
   void MinimizeMainWindow() override { form_.showMinimized(); }
   bool AskYesNo(const std::string& utf8) override { return messages_.AskYesNo(utf8, text::ui::kTitle); }
+  void ShowMessage(const std::string& utf8) override { messages_.ShowMessage(utf8, text::ui::kTitle); }
+  bool OwnWindowInUse() const override { return platform::OwnWindowInUse(); }
   void SetPopupLists(const glance::Candidates& lists) override { popup_.SetLists(lists.slang, lists.dlang); }
   void ShowPopup() override { popup_.ShowPopup(); }
 
@@ -70,6 +74,7 @@ Windows::Windows(State& state, platform::Messages& messages, platform::Dialogs& 
   QObject::connect(f.MenuItem("Activate"), &QAction::toggled, &f, [this](bool on) {
     if (!on) desktop_.Release();
   });
+  f.SetGlanceEndHandler([this] { watcher_->End(); });
   f.SetLanguageDialog([this] { return static_cast<QWidget*>(&langsel()); });
   f.SetCyrFontDialog([this] { return static_cast<QWidget*>(&cyrfontdlg()); });
 }

@@ -4,6 +4,7 @@
 #include "lookup/search.h"
 #include "text/codepage.h"
 #include "text/entrymarks.h"
+#include "text/uitexts.h"
 #include "text/wordtext.h"
 
 #include <cstdint>
@@ -48,28 +49,68 @@ std::string RowText(const data::Table& table, int language) {
 }  // namespace
 
 Watcher::Watcher(Host& host, platform::Desktop& desktop, platform::Clipboard& clipboard, Sources sources)
-    : host_(host), desktop_(desktop), clipboard_(clipboard), sources_(sources) {}
+    : host_(host), desktop_(desktop), clipboard_(clipboard), sources_(sources) {
+  clipboard_.SetChangeHandler([this] { OnCopy(); });
+}
+
+Watcher::~Watcher() {
+  clipboard_.SetChangeHandler({});
+}
 
 void Watcher::Switch() {
   if (!host_.Activated()) {
-    if (!host_.AskYesNo(kAskActivate)) return;
+    if (!host_.AskYesNo(text::ui::kAskGlance)) return;
     // A word copied before the switch is not translated.
     clipboard_.Clear();
     host_.SetActivated(true);
-    host_.SetMainCaption(kCaptionActive);
+    host_.SetMainCaption(text::ui::kTitleGlance);
     host_.SetTimerEnabled(true);
     host_.MinimizeMainWindow();
     return;
   }
+  SwitchOff();
+}
+
+void Watcher::SwitchOff() {
   host_.SetActivated(false);
-  host_.SetMainCaption(kCaptionOff);
+  host_.SetMainCaption(text::ui::kTitlePro);
   host_.SetTimerEnabled(false);
 }
 
+void Watcher::End() {
+  if (!host_.Activated()) return;
+  SwitchOff();
+  host_.ShowMessage(text::ui::kGlanceOff);
+}
+
+void Watcher::OnCopy() {
+  if (host_.TimerEnabled()) Tick();
+}
+
+void Watcher::Handled() {
+  handled_ = true;
+  handledAt_ = now_();
+}
+
 TickOutcome Watcher::Tick() {
+  const platform::CopyOrigin origin = clipboard_.Origin();
+  if (origin.serial != 0 && origin.serial == skipped_) return TickOutcome::Skipped;
+  // A word copied while one of our windows is in use is not taken, then or
+  // later: it was not meant for another program.
+  if (host_.OwnWindowInUse()) {
+    skipped_ = origin.serial;
+    return TickOutcome::Skipped;
+  }
   if (!clipboard_.HasText()) return TickOutcome::NoText;
   const std::string copied = clipboard_.Text();
   if (copied.empty() || copied.size() > kMaxCopiedBytes) return TickOutcome::Ignored;
+  // A program focused again after a pick or cancel may take its clipboard
+  // back with the word it had: that is no new copy.
+  if (handled_ && origin.owner != 0 && origin.owner == takenFrom_.owner && origin != takenFrom_ &&
+      copied == takenText_ && now_() - handledAt_ <= kComebackWindow) {
+    skipped_ = origin.serial;
+    return TickOutcome::Skipped;
+  }
 
   const int source = sources_.qtSource;
   const int dest = sources_.qtDest;
@@ -86,6 +127,9 @@ TickOutcome Watcher::Tick() {
 
   state_.qtActiveWnd = desktop_.GetActiveWindow();
   state_.qtFocusWnd = desktop_.GetFocus();
+  takenText_ = copied;
+  takenFrom_ = origin;
+  handled_ = false;
   // No second tick may start while this word is handled or the pop-up waits.
   host_.SetTimerEnabled(false);
   lists_ = Candidates{{}, {}, source, dest};
@@ -99,6 +143,13 @@ TickOutcome Watcher::Tick() {
     return TickOutcome::Digit;
   }
 
+  // On X11 a selection made by triple-click ends in its line break: one
+  // trailing LF or CR LF is cut as a separator too, and typed back after a
+  // pick as the platform's line break.
+  if (w.ends_with("\r\n") || w.ends_with('\n')) {
+    w.erase(w.size() - (w.ends_with("\r\n") ? 2 : 1));
+    state_.qtSuffix = "\n";
+  }
   while (!w.empty() && text::IsSeparator(Last(w))) {
     state_.qtSuffix.insert(state_.qtSuffix.begin(), w.back());
     w.pop_back();
@@ -235,21 +286,25 @@ void Watcher::Pick(std::size_t row) {
     Cancel();
     return;
   }
+  // Emptied before the word's program is focused again, which may take its
+  // clipboard back at once.
+  clipboard_.Clear();
   const bool back = desktop_.SetActiveWindow(state_.qtActiveWnd);
   if (state_.qtFocusWnd != 0) desktop_.SetFocus(state_.qtFocusWnd);
-  clipboard_.Clear();
   // Keys sent while the word's window could not be made active again would
   // land in whatever window has the focus now.
   if (back) {
     Type(lists_.dlang[row], lists_.dest);
     desktop_.SetActiveWindow(state_.qtActiveWnd);
   }
+  Handled();
   Resume();
 }
 
 void Watcher::Cancel() {
   clipboard_.Clear();
   desktop_.SetActiveWindow(state_.qtActiveWnd);
+  Handled();
   Resume();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,12 +30,11 @@
 
 namespace glance {
 
-// The program's own texts of Glance (UTF-8).
-inline constexpr const char* kAskActivate = "Aktivera Glance?";
-inline constexpr const char* kCaptionActive = "Translator   [Glance active]";
-inline constexpr const char* kCaptionOff = "Polyglotta Pro";
-
 inline constexpr int kTimerIntervalMs = 500;  // Qtimer
+// A copy that comes back with the text of the word just handled, from the
+// same owner, this soon after a pick or cancel focused its program again is
+// that program taking its clipboard back, not a new copy.
+inline constexpr std::chrono::milliseconds kComebackWindow{500};
 inline constexpr std::size_t kMaxCopiedLength = 30;
 inline constexpr int kMaxOwnRows = 5;
 inline constexpr int kMaxRows = 10;
@@ -70,10 +70,16 @@ class Host {
   // Starts or stops Qtimer, whose ticks call Watcher::Tick. A start waits a
   // whole interval before the first tick.
   virtual void SetTimerEnabled(bool enabled) = 0;
+  virtual bool TimerEnabled() const = 0;
   virtual void SetMainCaption(const std::string& utf8) = 0;
   virtual void MinimizeMainWindow() = 0;
   // A Yes/No message box titled "Polyglotta"; true for Yes.
   virtual bool AskYesNo(const std::string& utf8) = 0;
+  // A message box with an OK button titled "Polyglotta".
+  virtual void ShowMessage(const std::string& utf8) = 0;
+  // Whether one of the program's own windows is active or one of its boxes
+  // is open: a copy seen then is not taken, and nothing is typed.
+  virtual bool OwnWindowInUse() const = 0;
   // Replaces the rows of the pop-up's lists (it may be hidden).
   virtual void SetPopupLists(const Candidates& lists) = 0;
   // Makes the pop-up topmost, shows it without blocking and gives it the focus.
@@ -84,6 +90,7 @@ class Host {
 enum class TickOutcome {
   NoText,     // the clipboard holds no plain text
   Ignored,    // empty, too long, an inner blank, or a character of no code in the source's table
+  Skipped,    // our own window in use, or the target taking back the word just handled
   Digit,      // begins with a digit: watching goes on
   Typed,      // one fitting translation, typed
   PopupShown  // candidates listed; the pop-up waits for a pick or cancel
@@ -102,12 +109,25 @@ struct Sources {
 
 class Watcher {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // Registers itself for the clipboard's copies, which tick at once.
   Watcher(Host& host, platform::Desktop& desktop, platform::Clipboard& clipboard, Sources sources);
+  ~Watcher();
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
 
   // The command Activate: switches Glance on (after asking) or off.
   void Switch();
+  // The main window left the minimised state: while Glance is on, it is
+  // switched off, and only then "Glance är deaktiverad." is shown, so no
+  // tick runs under the box.
+  void End();
   // One tick of Qtimer.
   TickOutcome Tick();
+  // The clipboard has a new copy: ticks now while Qtimer is enabled, so the
+  // word need not wait for the next tick; the timer stays the fallback.
+  void OnCopy();
   // The user picked row (of dlang) in the pop-up, which has already made
   // itself a normal window again and hidden itself: the translation goes
   // into the window the word was taken from, between the cut separators.
@@ -126,7 +146,14 @@ class Watcher {
   // stored case, the first letter upper-cased for a capital; UTF-8.
   static std::string TypedTranslation(const std::string& translation, bool capital, int dest);
 
+  // The clock of the comeback window; tests set their own.
+  void SetClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
  private:
+  void SwitchOff();
+  // The word's program was focused again after the pop-up: for a while a
+  // comeback of its copy is ignored.
+  void Handled();
   void Collect(const std::string& word, int source, int dest);
   bool Unambiguous(const std::string& word, int source) const;
   bool DecideOnBaseForms(const std::string& word, int source, int dest);
@@ -138,6 +165,14 @@ class Watcher {
   Sources sources_;
   GlanceState state_;
   Candidates lists_;
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+  // The copy the word in hand came from, and when it was done with.
+  std::string takenText_;
+  platform::CopyOrigin takenFrom_;
+  Clock::time_point handledAt_{};
+  bool handled_ = false;
+  // A copy passed over for good (serial 0: none).
+  std::uint64_t skipped_ = 0;
 };
 
 }  // namespace glance

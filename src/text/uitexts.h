@@ -26,6 +26,10 @@ inline constexpr const char* kErrorCaption = "Error";
 inline constexpr const char* kOpenFailed =
     "Problem vid öppnandet av databasen";  // then " <dir>/PRO.MDB. (<n>)"
 inline constexpr const char* kContactSupport = "Var vänlig, kontakta vår 'Technical Support'";
+// Glance: the question before it is switched on, the main window's caption
+// while it is on, and the box when restoring the window switches it off.
+inline constexpr const char* kAskGlance = "Aktivera Glance?";
+inline constexpr const char* kTitleGlance = "Translator   [Glance active]";
 inline constexpr const char* kGlanceOff = "Glance är deaktiverad.";
 // Switching Glance on where no other program's window can be typed into.
 inline constexpr const char* kGlanceNeedsX11 =

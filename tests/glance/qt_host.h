@@ -8,6 +8,8 @@
 #include "forms/qlistfor/qlistform.h"
 #include "glance/watcher.h"
 #include "lookup/fake_table.h"
+#include "platform/qt/own_windows.h"
+#include "platform/qt/x11_desktop.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
@@ -42,20 +44,45 @@ class QtHost : public Host {
     else
       timer.stop();
   }
+  bool TimerEnabled() const override { return timer.isActive(); }
   void SetMainCaption(const std::string& utf8) override { caption = utf8; }
   void MinimizeMainWindow() override {}
   bool AskYesNo(const std::string&) override { return true; }
+  void ShowMessage(const std::string& utf8) override { boxes.push_back(utf8); }
+  bool OwnWindowInUse() const override { return platform::OwnWindowInUse(); }
   void SetPopupLists(const Candidates& lists) override { popup_.SetLists(lists.slang, lists.dlang); }
-  void ShowPopup() override { popup_.ShowPopup(); }
+  void ShowPopup() override {
+    ++popups;
+    popup_.ShowPopup();
+  }
 
   QTimer timer;
   bool activated = true;
   std::string caption;
+  std::vector<std::string> boxes;
+  int popups = 0;  // times the pop-up was shown
   // Called after every tick with its outcome.
   std::function<void(TickOutcome)> onTick;
 
  private:
   forms::QlistForm& popup_;
+};
+
+// The X11 desktop, counting the texts typed.
+class CountingDesktop : public platform::Desktop {
+ public:
+  bool Supported() const override { return x11.Supported(); }
+  platform::WindowHandle GetActiveWindow() override { return x11.GetActiveWindow(); }
+  platform::WindowHandle GetFocus() override { return x11.GetFocus(); }
+  bool SetActiveWindow(platform::WindowHandle w) override { return x11.SetActiveWindow(w); }
+  bool SetFocus(platform::WindowHandle w) override { return x11.SetFocus(w); }
+  bool TypeText(std::string_view utf8) override {
+    ++typings;
+    return x11.TypeText(utf8);
+  }
+
+  platform::X11Desktop x11;
+  int typings = 0;
 };
 
 // A few words of the six languages: kaikki in stored form, one own word.

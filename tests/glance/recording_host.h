@@ -28,12 +28,15 @@ class RecordingHost : public Host {
     timer = enabled;
     log_.push_back(enabled ? "timer on" : "timer off");
   }
+  bool TimerEnabled() const override { return timer; }
   void SetMainCaption(const std::string& utf8) override { log_.push_back("caption " + utf8); }
   void MinimizeMainWindow() override { log_.push_back("minimize"); }
   bool AskYesNo(const std::string& utf8) override {
     log_.push_back("ask " + utf8);
     return answer;
   }
+  void ShowMessage(const std::string& utf8) override { log_.push_back("box " + utf8); }
+  bool OwnWindowInUse() const override { return ownWindow; }
   void SetPopupLists(const Candidates& lists) override {
     popup = lists;
     log_.push_back("lists " + std::to_string(lists.slang.size()));
@@ -47,6 +50,7 @@ class RecordingHost : public Host {
   bool timer = true;
   bool answer = true;  // the answer to the Yes/No question
   bool shown = false;
+  bool ownWindow = false;  // one of the program's windows is in use
   Candidates popup;
 
  private:

@@ -102,6 +102,8 @@ const char* Name(TickOutcome o) {
       return "NoText";
     case TickOutcome::Ignored:
       return "Ignored";
+    case TickOutcome::Skipped:
+      return "Skipped";
     case TickOutcome::Digit:
       return "Digit";
     case TickOutcome::Typed:
@@ -138,6 +140,12 @@ TEST_F(WatcherTest, TickHandlesEachCopiedText) {
       {"separators on both sides, in their order", "\"talo!\"", kFinnish, kEnglish, TickOutcome::Typed,
        "house", "\"", "!\"", false},
       {"one trailing blank", "talo ", kFinnish, kEnglish, TickOutcome::Typed, "house", "", " ", false},
+      {"line break of a triple-click selection, after a comma", "omena,\n", kFinnish, kEnglish,
+       TickOutcome::Typed, "apple", "", ",\n", false},
+      {"CR LF kept as the platform's line break", "talo\r\n", kFinnish, kEnglish, TickOutcome::Typed, "house",
+       "", "\n", false},
+      {"only one line break is cut", "talo\n\n", kFinnish, kEnglish, TickOutcome::PopupShown, "", "", "\n",
+       false},
       {"same language on both sides", "talo", kFinnish, kFinnish, TickOutcome::Typed, "talo", "", "", false},
       {"German gender mark is not typed", "talo", kFinnish, kGerman, TickOutcome::Typed, "Haus", "", "",
        false},
@@ -306,6 +314,7 @@ TEST_F(WatcherTest, APickTypesPrefixTranslationAndSuffixIntoTheWordsWindow) {
       {"Russian destination", "kuusi", kRussian, 1, "ель"},
       {"Russian destination with a capital", "Kuusi", kRussian, 1, "Ель"},
       {"missing translation shown is typed as picked", "sauna", kEnglish, 0, "-"},
+      {"line break typed back after the translation", "kuusi,\r\n", kEnglish, 1, "spruce,\n"},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,8 +327,9 @@ TEST_F(WatcherTest, APickTypesPrefixTranslationAndSuffixIntoTheWordsWindow) {
     log.clear();
     watcher.Pick(c.row);
     EXPECT_EQ(desktop.TypedInto(kFocus), c.typed);
-    EXPECT_EQ(log, (Log{"activate 7", "focus 8", "clipboard clear", "type 8 " + c.typed, "activate 7",
-                        "timer on"}));
+    EXPECT_EQ(
+        log, (Log{"clipboard clear", "activate 7", "focus 8", "type 8 " + c.typed, "activate 7", "timer on"}))
+        << "emptied before the program is focused again";
     EXPECT_FALSE(clipboard.HasText());
   }
 }
@@ -329,7 +339,7 @@ TEST_F(WatcherTest, APickWithoutAFocusWindowOnlyActivates) {
   ASSERT_EQ(CopyAndTick("kuusi"), TickOutcome::PopupShown);
   log.clear();
   watcher.Pick(1);
-  EXPECT_EQ(log, (Log{"activate 7", "clipboard clear", "type 7 spruce", "activate 7", "timer on"}));
+  EXPECT_EQ(log, (Log{"clipboard clear", "activate 7", "type 7 spruce", "activate 7", "timer on"}));
 }
 
 TEST_F(WatcherTest, APickAfterGlanceWasSwitchedOffTypesButDoesNotWatchAgain) {
@@ -381,6 +391,69 @@ TEST_F(WatcherTest, SwitchingOnAsksThenClearsTheClipboardBeforeWatching) {
   watcher.Switch();
   EXPECT_EQ(log, (Log{"untick Activate", "caption Polyglotta Pro", "timer off"}));
   EXPECT_EQ(clipboard.text, std::optional<std::string>("talo"));
+}
+
+TEST_F(WatcherTest, ACopyTicksAtOnceOnlyWhileWatching) {
+  clipboard.Copy("talo", 5);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "house");
+  EXPECT_TRUE(host.timer);
+
+  clipboard.Copy("kuusi", 5);
+  ASSERT_TRUE(host.shown);
+  desktop.calls.clear();
+  log.clear();
+  clipboard.Copy("talo", 5);  // while the pop-up waits
+  EXPECT_TRUE(log.empty());
+  host.activated = false;
+  host.timer = false;
+  clipboard.Copy("talo", 5);  // Glance off
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WatcherTest, ACopyMadeWhileOurWindowIsInUseIsNeverTaken) {
+  host.ownWindow = true;
+  clipboard.Copy("talo", 5);
+  EXPECT_TRUE(log.empty()) << "no state taken, the timer untouched";
+  EXPECT_EQ(watcher.Tick(), TickOutcome::Skipped);
+  host.ownWindow = false;
+  EXPECT_EQ(watcher.Tick(), TickOutcome::Skipped) << "not later in another program either";
+  EXPECT_TRUE(desktop.calls.empty());
+  clipboard.Copy("talo", 5);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "house");
+}
+
+TEST_F(WatcherTest, AProgramTakingItsWordBackAfterAPickOrCancelIsNoNewCopy) {
+  auto now = Watcher::Clock::now();
+  watcher.SetClock([&now] { return now; });
+  const auto popupFor = [&](const std::string& word, std::uint64_t owner) {
+    host.shown = false;
+    clipboard.Copy(word, owner);
+    return host.shown;
+  };
+  ASSERT_TRUE(popupFor("kuusi", 5));
+  watcher.Pick(1);
+  now += std::chrono::milliseconds(20);
+  EXPECT_FALSE(popupFor("kuusi", 5)) << "focused again, the owner took the clipboard back";
+  EXPECT_EQ(watcher.Tick(), TickOutcome::Skipped);
+  now += std::chrono::seconds(5);
+  EXPECT_EQ(watcher.Tick(), TickOutcome::Skipped) << "that copy stays passed over";
+  EXPECT_TRUE(popupFor("kuusi", 5)) << "copied again later";
+
+  watcher.Cancel();
+  EXPECT_FALSE(popupFor("kuusi", 5));
+  EXPECT_TRUE(popupFor("kuusi", 6)) << "another program's copy of the same word";
+  watcher.Cancel();
+  EXPECT_TRUE(popupFor("kuusi,", 6)) << "another text";
+  EXPECT_EQ(desktop.TypedInto(kFocus), "spruce");
+}
+
+TEST_F(WatcherTest, RestoringTheWindowSwitchesGlanceOffBeforeTheBox) {
+  watcher.End();
+  EXPECT_EQ(log,
+            (Log{"untick Activate", "caption Polyglotta Pro", "timer off", "box Glance är deaktiverad."}));
+  log.clear();
+  watcher.End();
+  EXPECT_TRUE(log.empty()) << "once";
 }
 
 }  // namespace

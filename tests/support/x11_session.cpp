@@ -61,6 +61,7 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
+  kill(pid, SIGCONT);  // a stopped program acts on the SIGTERM only once it runs
   waitpid(pid, nullptr, 0);
   pid = -1;
 }
@@ -210,6 +211,21 @@ Program::~Program() {
   Stop(pid);
 }
 
+bool Program::Signal(int signal) {
+  return pid_ > 0 && kill(pid_, signal) == 0;
+}
+
+bool Program::WaitForEnd(int timeoutMs) {
+  for (int waited = 0; pid_ > 0 && waited <= timeoutMs; waited += 5) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return true;
+    }
+    usleep(5000);
+  }
+  return pid_ <= 0;
+}
+
 struct View::Impl {
   Display* display = nullptr;
 };
@@ -324,6 +340,10 @@ bool View::LockGroup(int group) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+unsigned long View::SelectionOwner(const std::string& selection) {
+  return XGetSelectionOwner(impl_->display, XInternAtom(impl_->display, selection.c_str(), False));
 }
 
 unsigned View::Modifiers() {

@@ -39,6 +39,11 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   bool started() const { return pid_ > 0; }
+  int pid() const { return pid_; }
+  // Sends the program a signal.
+  bool Signal(int signal);
+  // Waits up to timeoutMs for the program to end: true once it has.
+  bool WaitForEnd(int timeoutMs);
 
  private:
   int pid_ = -1;
@@ -66,6 +71,8 @@ class View {
   // Locks the keyboard to an XKB group (0 first) and waits until it holds.
   bool LockGroup(int group);
   int ActiveGroup();
+  // The window that owns a selection ("CLIPBOARD"), 0 for none.
+  unsigned long SelectionOwner(const std::string& selection);
   // The keyboard's effective modifier mask (Shift, Lock, Control, Mod1-5).
   unsigned Modifiers();
   // The names of the atoms in an ATOM[] property of the window

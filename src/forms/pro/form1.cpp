@@ -382,14 +382,9 @@ void Form1::SetPanelPage(int i, text::CodePage page) {
 
 void Form1::OnMainWindowStateChange() {
   const Qt::WindowStates s = windowState();
-  QAction* activate = MenuItem("Activate");
-  if (activate->isChecked() && !(s & Qt::WindowMinimized)) {
-    messages_.ShowMessage(text::ui::kGlanceOff, text::ui::kTitle);
-    activate->setChecked(false);
-    qtimer_->stop();
-    setWindowTitle(Utf8(text::ui::kTitlePro));
-  }
   if (s & Qt::WindowMinimized) return;
+  // Glance ends when the window is restored or maximised; its owner does it.
+  if (onGlanceEnd_) onGlanceEnd_();
   if (s & Qt::WindowMaximized)
     ApplyMaximizedLayout();
   else

@@ -99,7 +99,8 @@ class Form1 : public QMainWindow {
   void SetMenuCaptions();
   void ApplyNormalLayout();
   void ApplyMaximizedLayout();
-  // The layout of the current window state; nothing while minimized.
+  // Out of the minimized state: Glance ends (the handler below), then the
+  // layout of the current window state; nothing while minimized.
   void OnMainWindowStateChange();
 
   // Word lookup in panel p (1..4) and the handling of the result lists.
@@ -137,6 +138,9 @@ class Form1 : public QMainWindow {
   void SetCyrFontDialog(std::function<QWidget*()> get) { cyrFontDialog_ = std::move(get); }
   // The Glance switch, run by the Activate command (the owner's watcher).
   void SetActivateHandler(std::function<void()> handler) { onActivate_ = std::move(handler); }
+  // Runs whenever the window is shown restored or maximised: Glance ends
+  // then (the owner's watcher).
+  void SetGlanceEndHandler(std::function<void()> handler) { onGlanceEnd_ = std::move(handler); }
   // Shows the language dialog centred on (x, y), twips from the window's
   // top-left corner.
   void ShowAt(int x, int y);
@@ -234,6 +238,7 @@ class Form1 : public QMainWindow {
   std::function<QWidget*()> languageDialog_;
   std::function<QWidget*()> cyrFontDialog_;
   std::function<void()> onActivate_;
+  std::function<void()> onGlanceEnd_;
   std::function<void()> onFrameClose_;
   std::function<void()> onExit_;
 };

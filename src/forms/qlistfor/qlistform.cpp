@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -36,6 +38,19 @@ int PxY(int twips) {
 }
 
 using platform::PlaceTwips;
+
+// Rows of one height in both lists, so that row p of one stands beside row
+// p of the other whatever the two fonts are.
+class RowHeight : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (height > 0) size.setHeight(height);
+    return size;
+  }
+  int height = 0;  // 0: the font's own
+};
 
 void SetSize(QListWidget* list, double points) {
   QFont f = list->font();
@@ -75,6 +90,8 @@ void QlistForm::createControls() {
     l->setObjectName(QString::fromUtf8(name));
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setSortingEnabled(false);  // the watcher gives slang in the program's word order
+    l->setItemDelegate(new RowHeight(l));
+    l->setUniformItemSizes(true);
     // A long row is cut at the list's edge; a scroll bar would cost a row.
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = l->palette();
@@ -89,6 +106,11 @@ void QlistForm::createControls() {
   slang_ = list("slang", 0);
   dlang_ = list("dlang", 2520);
   dlang_->installEventFilter(this);
+  // One scroll for both lists.
+  connect(slang_->verticalScrollBar(), &QScrollBar::valueChanged, dlang_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(dlang_->verticalScrollBar(), &QScrollBar::valueChanged, slang_->verticalScrollBar(),
+          &QScrollBar::setValue);
   connect(dlang_, &QListWidget::itemSelectionChanged, this, [this] { onDlangRowChanged(); });
 
   command1_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -118,6 +140,21 @@ void QlistForm::ShowRows() {
   fill(slang_, slangRows_, slangPage_);
   fill(dlang_, dlangRows_, dlangPage_);
   filling_ = false;
+  MatchRowHeights();
+}
+
+void QlistForm::MatchRowHeights() {
+  int height = 0;
+  for (QListWidget* l : {slang_, dlang_}) {
+    auto* rows = static_cast<RowHeight*>(l->itemDelegate());
+    rows->height = 0;
+    if (l->count() > 0) height = std::max(height, l->sizeHintForRow(0));
+  }
+  for (QListWidget* l : {slang_, dlang_}) {
+    static_cast<RowHeight*>(l->itemDelegate())->height = height;
+    l->doItemsLayout();
+  }
+  dlang_->verticalScrollBar()->setValue(slang_->verticalScrollBar()->value());
 }
 
 bool QlistForm::SetFace(QListWidget* list, const std::string& face, int language) {

@@ -1,6 +1,7 @@
 // The quick result pop-up "QuickList": the candidates the watcher found for
 // an ambiguous word, source-language words in slang and their translations
-// in dlang side by side (row p of one belongs to row p of the other), and
+// in dlang side by side (row p of one belongs to row p of the other, at the
+// same height, and the two scroll as one), and
 // the button Command1 ("Cancel") under them. Choosing a row of dlang, by a
 // click or with the keyboard, picks it; choosing one in slang does nothing.
 //
@@ -68,6 +69,8 @@ class QlistForm : public QWidget {
  private:
   void createControls();
   void ShowRows();
+  // Gives the rows of both lists the height of the taller font's rows.
+  void MatchRowHeights();
   void SetListHeights();
   // The face of list for words of language, and the code page its rows are shown in.
   bool SetFace(QListWidget* list, const std::string& face, int language);

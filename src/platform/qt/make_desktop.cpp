@@ -25,6 +25,7 @@ DesktopSession MakeDesktopSession() {
   DesktopSession session{nullptr, std::make_unique<QtClipboard>()};
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     if ((session.desktop = detail::NewX11Desktop())) {
+      if (auto x11 = detail::NewX11Clipboard()) session.clipboard = std::move(x11);
       session.desktop->Describe(inWayland ? "Glance: X11 desktop through XWayland (" + missing +
                                                 "): keys reach X11 programs only, not native Wayland ones"
                                           : "Glance: X11 desktop (XTest keys, the X11 clipboard)");

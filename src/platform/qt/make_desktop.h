@@ -17,8 +17,9 @@ struct DesktopSession {
 // virtual keyboard (the Wayland desktop and clipboard); in a Wayland session,
 // xdg-desktop-portal's RemoteDesktop interface (the portal desktop, with the
 // portal's clipboard where it offers one, else the X11 clipboard of
-// XWayland under xcb); an X11 display under
-// Qt's xcb platform (the X11 desktop, also on XWayland, and QClipboard);
+// XWayland under xcb); an X11 display under Qt's xcb platform (the X11
+// desktop, also on XWayland, and the X11 clipboard, which never waits on a
+// copy's owner, where XFixes is there; else QClipboard);
 // else the no-op desktop, whose Supported() is false and whose
 // WhyUnsupported() tells the user what is missing, with QClipboard. Every
 // desktop carries its Description(). Needs the QGuiApplication to exist.
@@ -31,6 +32,9 @@ namespace detail {
 // A working X11 desktop, or null. Defined by x11_desktop.cpp when X11 and
 // XTest are built in, else by x11_desktop_absent.cpp, which always returns null.
 std::unique_ptr<Desktop> NewX11Desktop();
+// The same for the X11 clipboard: x11_clipboard.cpp when X11 and XFixes are
+// built in, else x11_clipboard_absent.cpp.
+std::unique_ptr<Clipboard> NewX11Clipboard();
 // The Wayland desktop and clipboard when the compositor offers both
 // protocols, else both null; what is missing goes to `missing` (English, for
 // the standard error output). Defined by wayland_session.cpp when the Wayland

@@ -4,12 +4,16 @@
 #include "platform/qt/x11_keysyms.h"
 #include "platform/utf8.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <thread>
 #include <vector>
@@ -75,6 +79,189 @@ std::vector<unsigned long> Property(Display* d, Window w, Atom name, Atom type) 
 Atom AtomNamed(Display* d, const char* name) {
   return XInternAtom(d, name, False);
 }
+
+// The signals that end a run from outside. While keys are bound, one of
+// them waits until the keymap is back, then takes its course.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction g_previousActions[3];
+volatile std::sig_atomic_t g_typing = 0;
+volatile std::sig_atomic_t g_pendingSignal = 0;
+
+int SignalIndex(int signal) {
+  for (int i = 0; i < 3; ++i)
+    if (kEndingSignals[i] == signal) return i;
+  return -1;
+}
+
+// Gives the signal the action it had before ours, and raises it again.
+void PassOn(int signal) {
+  const int i = SignalIndex(signal);
+  if (i < 0) return;
+  sigaction(signal, &g_previousActions[i], nullptr);
+  raise(signal);
+}
+
+void OnEndingSignal(int signal) {
+  if (g_typing) {
+    g_pendingSignal = signal;
+    return;
+  }
+  PassOn(signal);
+}
+
+void CatchEndingSignals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction action {};
+    action.sa_handler = &OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(kEndingSignals[i], &action, &g_previousActions[i]);
+  }
+}
+
+// Waits for other programs to read a changed keymap; cut short when the
+// run is to end.
+void Settle(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < end && !g_pendingSignal)
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(5), end - std::chrono::steady_clock::now()));
+}
+
+// Marks the time while keys are bound or pressed: an ending signal waits
+// until it is over, and is passed on when it ends.
+class TypingTime {
+ public:
+  TypingTime() { g_typing = 1; }
+  ~TypingTime() {
+    g_typing = 0;
+    if (const int signal = g_pendingSignal) {
+      g_pendingSignal = 0;
+      PassOn(signal);
+    }
+  }
+  TypingTime(const TypingTime&) = delete;
+  TypingTime& operator=(const TypingTime&) = delete;
+  static bool Ending() { return g_pendingSignal != 0; }
+};
+
+// The keys bound for typing, recorded on the root window while they are
+// bound: the process id, then each keycode and its keysym. A run that was
+// killed leaves the record behind, and the next one undoes what it names.
+constexpr const char* kBoundKeysProperty = "_POLYGLOTTA_BOUND_KEYS";
+
+void RecordBoundKeys(Display* d, const std::vector<std::pair<KeyCode, KeySym>>& keys) {
+  std::vector<long> values{static_cast<long>(getpid())};
+  for (const auto& [keycode, keysym] : keys) {
+    values.push_back(keycode);
+    values.push_back(static_cast<long>(keysym));
+  }
+  XChangeProperty(d, DefaultRootWindow(d), AtomNamed(d, kBoundKeysProperty), XA_INTEGER, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+void ForgetBoundKeys(Display* d) {
+  XDeleteProperty(d, DefaultRootWindow(d), AtomNamed(d, kBoundKeysProperty));
+}
+
+// Undoes the bindings a killed run left: each recorded keycode that still
+// carries only its recorded keysym is emptied again, in one request.
+void UndoLeftBindings(Display* d) {
+  const auto record = Property(d, DefaultRootWindow(d), AtomNamed(d, kBoundKeysProperty), XA_INTEGER);
+  if (record.empty()) return;
+  const auto pid = static_cast<pid_t>(record[0]);
+  // A run that still types keeps its bindings; so do we.
+  if (pid == getpid() || (pid > 0 && kill(pid, 0) == 0)) return;
+  std::map<KeyCode, KeySym> bound;
+  for (size_t i = 1; i + 1 < record.size(); i += 2)
+    bound[static_cast<KeyCode>(record[i])] = static_cast<KeySym>(record[i + 1]);
+  int minKey, maxKey;
+  XDisplayKeycodes(d, &minKey, &maxKey);
+  std::erase_if(bound, [&](const auto& b) { return b.first < minKey || b.first > maxKey; });
+  if (!bound.empty()) {
+    const KeyCode first = bound.begin()->first, last = bound.rbegin()->first;
+    int perKey = 0;
+    KeySym* syms = XGetKeyboardMapping(d, first, last - first + 1, &perKey);
+    if (syms) {
+      bool changed = false;
+      for (const auto& [keycode, keysym] : bound) {
+        KeySym* row = syms + (keycode - first) * perKey;
+        const bool ours =
+            std::all_of(row, row + perKey, [&](KeySym s) { return s == keysym || s == NoSymbol; }) &&
+            row[0] == keysym;
+        if (!ours) continue;
+        std::fill(row, row + perKey, NoSymbol);
+        changed = true;
+      }
+      if (changed) XChangeKeyboardMapping(d, first, perKey, syms, last - first + 1);
+      XFree(syms);
+    }
+  }
+  ForgetBoundKeys(d);
+  XSync(d, False);
+}
+
+// The keys held down that make a typed key a shortcut or change its level:
+// those of Shift, Control and Mod1 to Mod5 (Alt, Super, AltGr...). Lock is
+// left alone: Caps Lock is a state, not a key held.
+std::vector<KeyCode> HeldModifierKeys(Display* d) {
+  std::vector<KeyCode> held;
+  XModifierKeymap* map = XGetModifierMapping(d);
+  if (!map) return held;
+  char keys[32];
+  XQueryKeymap(d, keys);
+  for (int mod = 0; mod < 8; ++mod) {
+    if (mod == LockMapIndex) continue;
+    for (int k = 0; k < map->max_keypermod; ++k) {
+      const KeyCode kc = map->modifiermap[mod * map->max_keypermod + k];
+      if (kc != 0 && (keys[kc / 8] >> (kc % 8)) & 1 && std::find(held.begin(), held.end(), kc) == held.end())
+        held.push_back(kc);
+    }
+  }
+  XFreeModifiermap(map);
+  return held;
+}
+
+// Keeps a modifier still held from combining with the typed keys. The keys
+// pressed through XTest (by a program, or a keyboard the server counts as
+// one) are released for the time of the text and pressed again after it,
+// as they were held; a key held on a real keyboard cannot be released from
+// here, so its release is waited for, up to a limit.
+class ModifiersReleased {
+ public:
+  explicit ModifiersReleased(Display* d) : d_(d) {}
+  ~ModifiersReleased() {
+    for (const KeyCode kc : released_) XTestFakeKeyEvent(d_, kc, True, CurrentTime);
+    if (!released_.empty()) XSync(d_, False);
+  }
+  ModifiersReleased(const ModifiersReleased&) = delete;
+  ModifiersReleased& operator=(const ModifiersReleased&) = delete;
+
+  // False when a modifier was still held at the end of the wait.
+  bool Release(std::chrono::milliseconds wait) {
+    std::vector<KeyCode> held = HeldModifierKeys(d_);
+    if (held.empty()) return true;
+    for (const KeyCode kc : held) XTestFakeKeyEvent(d_, kc, False, CurrentTime);
+    XSync(d_, False);
+    std::vector<KeyCode> still = HeldModifierKeys(d_);
+    for (const KeyCode kc : held)
+      if (std::find(still.begin(), still.end(), kc) == still.end()) released_.push_back(kc);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!still.empty()) {
+      if (std::chrono::steady_clock::now() > deadline || TypingTime::Ending()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      still = HeldModifierKeys(d_);
+    }
+    return true;
+  }
+
+ private:
+  Display* d_;
+  std::vector<KeyCode> released_;
+};
 
 // A key and whether Shift must be held for it.
 struct Stroke {
@@ -189,9 +376,11 @@ class Binding {
       range_.changed = XkbKeySymsMask;
       range_.first_key_sym = keys.front().first;
       range_.num_key_syms = static_cast<unsigned char>(keys.back().first - keys.front().first + 1);
+      RecordBoundKeys(d_, keys);
+      recorded_ = true;
       ok = XkbChangeMap(d_, changed, &range_);
       XSync(d_, False);
-      std::this_thread::sleep_for(settle_);
+      Settle(settle_);
     }
     if (changed) XkbFreeKeyboard(changed, 0, True);
     if (!ok) range_.changed = 0;  // nothing was sent, or the server refused it whole
@@ -202,10 +391,15 @@ class Binding {
   void Restore() {
     if (range_.changed) {
       XSync(d_, False);
-      std::this_thread::sleep_for(settle_);
+      Settle(settle_);
       XkbChangeMap(d_, original_, &range_);
       XSync(d_, False);
       range_.changed = 0;
+    }
+    if (recorded_) {
+      ForgetBoundKeys(d_);
+      XSync(d_, False);
+      recorded_ = false;
     }
     if (original_) XkbFreeKeyboard(original_, 0, True);
     original_ = nullptr;
@@ -215,6 +409,7 @@ class Binding {
   std::chrono::milliseconds settle_;
   XkbDescPtr original_ = nullptr;
   XkbMapChangesRec range_{};
+  bool recorded_ = false;
 };
 
 // Presses and releases keys through XTest; whatever is still down when it
@@ -261,6 +456,12 @@ X11Desktop::X11Desktop(std::chrono::milliseconds keymapSettle) : keymapSettle_(k
   major = XkbMajorVersion;
   minor = XkbMinorVersion;
   xkb_ = XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor) != 0;
+  if (!Supported()) return;
+  {
+    ErrorTrap trap(display_);
+    UndoLeftBindings(display_);
+  }
+  CatchEndingSignals();
 }
 
 X11Desktop::~X11Desktop() {
@@ -393,10 +594,16 @@ bool X11Desktop::TypeText(std::string_view utf8) {
   std::u32string text;
   DecodeUtf8(utf8, text);
   if (text.empty()) return true;
+  // Destroyed last: an ending signal waits for the keymap and the
+  // modifiers to be back.
+  TypingTime typing;
   Display* d = display_;
   ErrorTrap trap(d);
   if (GetFocus() == 0) return false;
 
+  // Before the keymap is read, whose levels depend on the modifiers.
+  ModifiersReleased modifiers(d);
+  if (!modifiers.Release(kModifierWait)) return false;
   Keyboard kb;
   if (!ReadKeyboard(d, kb)) return false;
 
@@ -436,7 +643,7 @@ bool X11Desktop::TypeText(std::string_view utf8) {
     for (size_t i = begin; i < end; ++i) {
       const auto it = kb.reach.find(text[i]);
       const Stroke& s = it != kb.reach.end() ? it->second : strokes.at(text[i]);
-      if (!pressed.Type(s, kb.shift)) return false;
+      if (TypingTime::Ending() || !pressed.Type(s, kb.shift)) return false;
     }
     XSync(d, False);
     if (trap.Failed()) return false;

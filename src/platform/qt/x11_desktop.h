@@ -19,9 +19,14 @@ class X11Desktop final : public Desktop {
   // missing characters and again before the keymap is restored. Plain Xlib
   // programs re-read it late, and keys read with a stale keymap arrive wrong.
   static constexpr std::chrono::milliseconds kKeymapSettle{45};
+  // How long typing waits for a modifier held on a real keyboard (Ctrl
+  // still down after Ctrl+C) to be released before it gives up.
+  static constexpr std::chrono::milliseconds kModifierWait{600};
 
   // Opens the display named by DISPLAY. Without one, Supported() is false
-  // and every call answers 0 or false.
+  // and every call answers 0 or false. Undoes the key bindings a killed run
+  // left behind, and from then on lets SIGTERM, SIGINT and SIGHUP end the
+  // process only once bound keys are restored.
   explicit X11Desktop(std::chrono::milliseconds keymapSettle = kKeymapSettle);
   ~X11Desktop() override;
   X11Desktop(const X11Desktop&) = delete;
@@ -35,6 +40,10 @@ class X11Desktop final : public Desktop {
   // (or after half a second, with false).
   bool SetActiveWindow(WindowHandle w) override;
   bool SetFocus(WindowHandle w) override;
+  // Modifiers still held (Ctrl, Alt, Super, Shift) never combine with the
+  // typed keys: those held through XTest are released for the time of the
+  // text and pressed again after it; a real keyboard's are waited for, up to
+  // kModifierWait, and typing gives up without a key if they stay down.
   // Characters the keymap's active group reaches, with or without Shift, are
   // typed with their own keys. The others are bound to unused keycodes for
   // the time of the call, and the keymap is restored as it was found, also

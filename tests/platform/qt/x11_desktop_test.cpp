@@ -6,15 +6,21 @@
 #include "platform/contract.h"
 #include "platform/qt/make_desktop.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/x11_clipboard.h"
 #include "platform/qt/x11_keysyms.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -112,6 +118,87 @@ TEST_F(X11DesktopTest, ReportsAndActivatesOtherProgramsWindows) {
   EXPECT_TRUE(desktop_.TypeText("hus"));
   EXPECT_TRUE(WaitFor([&] { return ReadFile(xlib.file) == "hus"; })) << ReadFile(xlib.file);
   EXPECT_EQ(ReadFile(qt.file), "talo");
+}
+
+TEST_F(X11DesktopTest, ModifiersHeldDuringTheTypingNeverMakeShortcuts) {
+  if (x11test::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  const Target t = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "held", view_);
+  ASSERT_NE(t.window, 0u);
+  ASSERT_TRUE(desktop_.SetActiveWindow(t.window));
+  constexpr unsigned kShift = 1, kControl = 4, kAlt = 8;
+  struct Case {
+    const char* keys;  // held through XTest, as a program or a remote keyboard holds them
+    unsigned mask;
+    std::string text, expected;
+  };
+  // Ctrl+A, Ctrl+Z or Alt+menu keys would select, undo or open menus instead.
+  const std::vector<Case> cases = {
+      {"ctrl", kControl, "apple", "apple"},
+      {"alt", kAlt, "Äpfel zum",
+       "apple"
+       "Äpfel zum"},
+      {"ctrl+shift", kControl | kShift, "дом",
+       "appleÄpfel zum"
+       "дом"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "keydown", c.keys}), 0);
+    ASSERT_EQ(view_.Modifiers() & c.mask, c.mask);
+    EXPECT_TRUE(desktop_.TypeText(c.text));
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == c.expected; }, 3000)) << ReadFile(t.file);
+    EXPECT_EQ(view_.Modifiers() & c.mask, c.mask) << "held again as they were";
+    ASSERT_EQ(x11test::RunProgram({"xdotool", "keyup", c.keys}), 0);
+    EXPECT_EQ(view_.Modifiers() & (kShift | kControl | kAlt), 0u);
+  }
+}
+
+// The keymap as it was before the typer bound its keys, once the typer has
+// them bound.
+class X11KeymapAfterTheEndTest : public X11DesktopTest {
+ protected:
+  void SetUp() override {
+    X11DesktopTest::SetUp();
+    if (IsSkipped()) return;
+    target_ = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "keymap", view_);
+    ASSERT_NE(target_.window, 0u);
+    ASSERT_TRUE(desktop_.SetActiveWindow(target_.window));
+    before_ = view_.KeyboardMapping();
+  }
+
+  // Starts the typer on a text of temporary keys that holds them long.
+  std::unique_ptr<x11test::Program> StartTyping() {
+    auto typer =
+        std::make_unique<x11test::Program>(std::vector<std::string>{POLYGLOTTA_TYPER, "Пётр", "3000"});
+    EXPECT_TRUE(WaitFor([&] { return view_.KeyboardMapping() != before_; }, 5000)) << "no key was bound";
+    return typer;
+  }
+
+  Target target_;
+  std::vector<unsigned long> before_;
+};
+
+TEST_F(X11KeymapAfterTheEndTest, AnEndingSignalWhileTypingWaitsForTheKeymap) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    auto typer = StartTyping();
+    ASSERT_TRUE(typer->Signal(signal));
+    EXPECT_TRUE(typer->WaitForEnd(5000));
+    EXPECT_EQ(view_.KeyboardMapping(), before_);
+  }
+}
+
+TEST_F(X11KeymapAfterTheEndTest, BindingsLeftByAKilledRunAreUndoneAtTheNextStart) {
+  auto typer = StartTyping();
+  ASSERT_TRUE(typer->Signal(SIGKILL));
+  ASSERT_TRUE(typer->WaitForEnd(5000));
+  ASSERT_NE(view_.KeyboardMapping(), before_) << "nothing can restore a killed run's keys";
+  X11Desktop next;
+  ASSERT_TRUE(next.Supported());
+  EXPECT_EQ(view_.KeyboardMapping(), before_);
+  // The keycodes are spare again: the next typing binds and restores them.
+  EXPECT_TRUE(next.TypeText("Пётр"));
+  EXPECT_EQ(view_.KeyboardMapping(), before_);
 }
 
 TEST_F(X11DesktopTest, AVanishedWindowCannotBeActivatedOrFocused) {
@@ -246,8 +333,11 @@ class X11ClipboardTest : public ::testing::Test {
 };
 
 TEST_F(X11ClipboardTest, KeepsTheContract) {
-  QtClipboard clipboard;
-  contract::CheckClipboard(clipboard, &Settle);
+  QtClipboard qt;
+  contract::CheckClipboard(qt, &Settle);
+  X11Clipboard x11;
+  ASSERT_TRUE(x11.Supported());
+  contract::CheckClipboard(x11, &Settle);
 }
 
 // Runs xclip and serves the clipboard while it runs.
@@ -267,9 +357,14 @@ std::string RunXclip(const QStringList& args, const QByteArray& input = {}) {
   return xclip.readAllStandardOutput().toStdString();
 }
 
-TEST_F(X11ClipboardTest, TextCrossesToAndFromOtherPrograms) {
+template <typename T>
+class X11ClipboardKindTest : public X11ClipboardTest {};
+using ClipboardKinds = ::testing::Types<QtClipboard, X11Clipboard>;
+TYPED_TEST_SUITE(X11ClipboardKindTest, ClipboardKinds);
+
+TYPED_TEST(X11ClipboardKindTest, TextCrossesToAndFromOtherPrograms) {
   if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
-  QtClipboard clipboard;
+  TypeParam clipboard;
   const std::string word = "Ёлка ÅÄÖ õ +^%~{}()";
   clipboard.SetText(word);
   EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), word);
@@ -279,9 +374,61 @@ TEST_F(X11ClipboardTest, TextCrossesToAndFromOtherPrograms) {
   EXPECT_TRUE(clipboard.HasText());
 
   clipboard.Clear();
-  Settle();
+  X11ClipboardTest::Settle();
   EXPECT_FALSE(clipboard.HasText());
   EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), "");
+}
+
+TEST_F(X11ClipboardTest, EachCopyIsToldOnceItsTextHasArrived) {
+  if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  X11Clipboard clipboard;
+  clipboard.Clear();
+  QTest::qWait(50);
+  std::vector<std::string> told;
+  clipboard.SetChangeHandler([&] { told.push_back(clipboard.Text()); });
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return !told.empty(); }, 2000));
+  const CopyOrigin first = clipboard.Origin();
+  EXPECT_NE(first.owner, 0u);
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return told.size() == 2; }, 2000));
+  EXPECT_EQ(told, (std::vector<std::string>{"talo", "talo"}));
+  EXPECT_NE(clipboard.Origin().serial, first.serial) << "the same text copied again is a new copy";
+  clipboard.SetText("own");  // our own copies are not told
+  QTest::qWait(100);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(clipboard.Text(), "own");
+  EXPECT_TRUE(QGuiApplication::clipboard()->ownsClipboard()) << "QClipboard's, handed over at exit";
+  EXPECT_EQ(RunXclip({"-selection", "clipboard", "-o"}), "own");
+}
+
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerIsGivenUpForItsCopyAndAskedAgainNextTime) {
+  if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  X11Clipboard clipboard;
+  x11test::View view;
+  RunXclip({"-selection", "clipboard", "-i"}, "talo");
+  ASSERT_TRUE(WaitFor([&] { return clipboard.Text() == "talo"; }, 2000));
+  // A program that owns the clipboard and never answers: a stopped xclip.
+  QTemporaryDir dir;
+  QFile word(dir.filePath("word"));
+  ASSERT_TRUE(word.open(QIODevice::WriteOnly));
+  word.write("kuusi");
+  word.close();
+  const unsigned long before = view.SelectionOwner("CLIPBOARD");
+  x11test::Program stopped({x11test::FindProgram("xclip"), "-selection", "clipboard", "-quiet", "-i",
+                            word.fileName().toStdString()});
+  // Stopped before this process's event loop runs again, so before it is asked.
+  for (int i = 0; i < 400 && view.SelectionOwner("CLIPBOARD") == before; ++i) usleep(5000);
+  ASSERT_NE(view.SelectionOwner("CLIPBOARD"), before);
+  ASSERT_TRUE(stopped.Signal(SIGSTOP));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(WaitFor([&] { return !clipboard.HasText(); }, 1000));
+  QTest::qWait(400);
+  EXPECT_FALSE(clipboard.HasText()) << "given up, silently";
+  EXPECT_LT(clock.elapsed(), 1000);
+  RunXclip({"-selection", "clipboard", "-i"}, "omena");
+  EXPECT_TRUE(WaitFor([&] { return clipboard.Text() == "omena"; }, 2000));
 }
 
 }  // namespace

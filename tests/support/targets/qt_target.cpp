@@ -1,10 +1,16 @@
 // A Qt program for the tests that type into other programs: one line edit,
 // whose text is written to the file named on the command line whenever it
 // changes (replaced whole, so a reader never sees half a text).
-//   polyglotta_qt_target FILE [TITLE]
+//   polyglotta_qt_target FILE [TITLE [retake]]
+// With "retake" it behaves like the office programs that take the
+// clipboard back with their last selection whenever they are focused again.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTimer>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,6 +28,22 @@ int main(int argc, char** argv) {
   };
   QObject::connect(&field, &QLineEdit::textChanged, save);
   save(QString());
+
+  // What Ctrl+C copied last, taken back a little after each activation,
+  // when the keys that follow it have given Qt a server time later than
+  // the clear that took the clipboard away.
+  QString lastCopy;
+  if (argc > 3 && std::strcmp(argv[3], "retake") == 0) {
+    QObject::connect(&field, &QLineEdit::selectionChanged, [&] {
+      if (field.hasSelectedText()) lastCopy = field.selectedText();
+    });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&](Qt::ApplicationState state) {
+      if (state != Qt::ApplicationActive) return;
+      QTimer::singleShot(100, [&] {
+        if (!lastCopy.isEmpty()) QGuiApplication::clipboard()->setText(lastCopy);
+      });
+    });
+  }
   field.show();
   return app.exec();
 }

@@ -1,0 +1,13 @@
+#include "platform/qt/own_windows.h"
+
+#include <QApplication>
+
+namespace platform {
+
+bool OwnWindowInUse() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  return QApplication::activeWindow() != nullptr || QApplication::activeModalWidget() != nullptr ||
+         QApplication::activePopupWidget() != nullptr;
+}
+
+}  // namespace platform
