@@ -63,9 +63,10 @@ struct X11Clipboard::Impl {
   std::uint64_t serials = 0;
   Time askedAt = CurrentTime;
   Atom askedFor = None;
-  std::string own;         // the text of our own copy
-  bool quiet = false;      // owner changes up to one of ours only move the origin
-  Window qtWindow = None;  // QClipboard's, once it has taken a copy of ours
+  std::string own;                // the text of our own copy
+  bool quiet = false;             // owner changes up to one of ours only move the origin
+  Window qtWindow = None;         // QClipboard's, once it has taken a copy of ours
+  Time ownedSince = CurrentTime;  // when the present owner took the clipboard, once told
   std::function<void()> changed;
 
   ~Impl() {
@@ -87,8 +88,11 @@ struct X11Clipboard::Impl {
         XNextEvent(d, &e);
         if (e.type == fixesEvent + XFixesSelectionNotify) {
           const auto& f = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
-          if (f.selection == clipboard)
-            OnOwner(f.subtype == XFixesSetSelectionOwnerNotify ? f.owner : None, f.timestamp);
+          if (f.selection == clipboard) {
+            const bool set = f.subtype == XFixesSetSelectionOwnerNotify;
+            ownedSince = set ? f.selection_timestamp : CurrentTime;
+            OnOwner(set ? f.owner : None, f.timestamp);
+          }
         } else if (e.type == SelectionNotify && e.xselection.requestor == window) {
           arrived |= OnAnswer(e.xselection);
         } else if (e.type == SelectionRequest && e.xselectionrequest.owner == window) {
@@ -297,8 +301,17 @@ void X11Clipboard::SetText(std::string_view utf8) {
 void X11Clipboard::Clear() {
   Impl& m = *impl_;
   if (!m.d) return;
-  // No owner at the current time: the server takes any program's copy.
-  XSetSelectionOwner(m.d, m.clipboard, None, CurrentTime);
+  // No owner from the time the present one took it: the server takes any
+  // program's copy, and a copy QClipboard makes next, at the last time the
+  // toolkit has seen (a key press in one of our windows, later than that
+  // owner's copy), is still accepted. Clearing at the current time would make
+  // the server refuse it. The current time only where the owner's is unknown.
+  m.Settle();
+  if (XGetSelectionOwner(m.d, m.clipboard) != None) {
+    XSetSelectionOwner(m.d, m.clipboard, None, m.ownedSince);
+    if (m.ownedSince == CurrentTime || XGetSelectionOwner(m.d, m.clipboard) != None)
+      XSetSelectionOwner(m.d, m.clipboard, None, CurrentTime);
+  }
   XSync(m.d, False);
   m.Settle();
   m.deadline.stop();
