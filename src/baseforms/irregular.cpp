@@ -52,7 +52,7 @@ constexpr Entry kSwedish[] = {
     {"mina", "min"},       {"ditt", "din"},      {"dina", "din"},       {"vårt", "vår"},
     {"våra", "vår"},       {"vilket", "vilken"}, {"vilka", "vilken"},   {"inget", "ingen"},
     {"inga", "ingen"},     {"något", "någon"},   {"några", "någon"},    {"denna", "denne"},
-    {"detta", "denne"},    {"dessa", "denne"},   {"sig", "sig"},
+    {"detta", "denne"},    {"dessa", "denne"},   {"sig", "sig"},        {"vare", "vara"},
 };
 
 constexpr Entry kGerman[] = {
@@ -190,6 +190,22 @@ constexpr Entry kGerman[] = {
     {"einer", "ein"},
     {"eines", "ein"},
     {"eine", "ein"},
+    {"zum", "zu"},
+    {"zur", "zu"},
+    {"vom", "von"},
+    {"beim", "bei"},
+    {"im", "in"},
+    {"ins", "in"},
+    {"am", "an"},
+    {"ans", "an"},
+};
+
+// Estonian words that are, as they stand, mostly another word than the form
+// the table gives: kuid "but" (not kuu "month"), peale "after, onto" (not
+// pea "head").
+constexpr Entry kEstonian[] = {
+    {"kuid", "kuid"},
+    {"peale", "peale"},
 };
 
 constexpr Entry kRussian[] = {
@@ -231,6 +247,9 @@ std::vector<std::string> IrregularForms(int language, std::string_view word) {
       break;
     case 4:
       bases = Find(kGerman, word);
+      break;
+    case 5:
+      bases = Find(kEstonian, word);
       break;
     case 6:
       bases = Find(kRussian, word);
