@@ -53,6 +53,7 @@ constexpr Entry kSwedish[] = {
     {"våra", "vår"},       {"vilket", "vilken"}, {"vilka", "vilken"},   {"inget", "ingen"},
     {"inga", "ingen"},     {"något", "någon"},   {"några", "någon"},    {"denna", "denne"},
     {"detta", "denne"},    {"dessa", "denne"},   {"sig", "sig"},        {"vare", "vara"},
+    {"stället", "ställe"},
 };
 
 constexpr Entry kGerman[] = {
@@ -202,10 +203,13 @@ constexpr Entry kGerman[] = {
 
 // Estonian words that are, as they stand, mostly another word than the form
 // the table gives: kuid "but" (not kuu "month"), peale "after, onto" (not
-// pea "head").
+// pea "head"), veel "still" (not vesi "water"), kokku "together".
+// The table lacks some common verbs, leaving a rarer reading alone:
+// määrata is määrama's infinitive before it is määr's abessive.
 constexpr Entry kEstonian[] = {
-    {"kuid", "kuid"},
-    {"peale", "peale"},
+    {"kuid", "kuid"},         {"peale", "peale"},          {"alas", "alas"},      {"määrata", "määrama|määr"},
+    {"vajutada", "vajutama"}, {"pead", "pidama|pea"},      {"paremalt", "parem"}, {"veel", "veel"},
+    {"kokku", "kokku"},       {"loomist", "loomine|loom"},
 };
 
 constexpr Entry kRussian[] = {
