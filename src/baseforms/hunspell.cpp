@@ -4,7 +4,9 @@
 // prefix can turn the meaning round (German Ungültiger: gültig -> ungültig).
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "baseforms/analyser.h"
 #include "baseforms/shared_library.h"
@@ -33,27 +35,58 @@ constexpr std::size_t kRepairMatch = 3;
 
 // A stem the word begins with, followed by a word of its own of at least
 // this many bytes, is a compound's first part, not its base form (Swedish
-// buffertstorlek gives buffert).
+// buffertstorlek gives buffert). Swedish allows three (värdepar) when the
+// rest is none of the endings, or ending and doubled letter (programmen), that
+// are also words.
 constexpr std::size_t kCompoundRest = 4;
+constexpr std::size_t kSwedishCompoundRest = 3;
+constexpr std::string_view kSwedishEndingWords[] = {"ens", "ets", "ena", "are", "ast", "ade", "men", "mer",
+                                                    "ers", "ren", "ern", "nas", "rna", "ors", "ars", "ans",
+                                                    "tes", "des", "tas", "das", "het", "dom", "lig"};
 
-// German derivational endings: a word built with one keeps it in its base
-// form (Meldungen -> Meldung, never melden; erkennbare -> erkennbar).
-constexpr std::string_view kGermanSuffixes[] = {"ung", "bar", "lich", "heit", "keit", "schaft"};
-// The inflection that may follow such an ending.
-constexpr std::string_view kGermanEndings[] = {"", "e", "en", "er", "es", "em", "n", "s"};
+// Derivational endings: a word built with one keeps it in its base form
+// (German Meldungen -> Meldung, never melden; erkennbare -> erkennbar;
+// Swedish alfabetiska -> alfabetisk, never alfabet), each with the
+// inflections that may follow it.
+struct Derivation {
+  std::string_view suffix;
+  std::vector<std::string_view> endings;
+};
+
+const std::vector<Derivation>& DerivationsOf(std::string_view dictionary) {
+  static const std::vector<Derivation> german = {
+      {"ung", {"", "en"}},
+      {"heit", {"", "en"}},
+      {"keit", {"", "en"}},
+      {"schaft", {"", "en"}},
+      {"bar", {"", "e", "en", "er", "es", "em"}},
+      {"lich", {"", "e", "en", "er", "es", "em"}},
+  };
+  // Swedish nouns in -ande/-ende (meddelandes, not meddela): only the forms a
+  // present participle never takes.
+  static const std::vector<Derivation> swedish = {
+      {"isk", {"", "a", "t"}},
+      {"ande", {"s", "t", "n", "na", "ts", "ns", "nas"}},
+      {"ende", {"s", "t", "n", "na", "ts", "ns", "nas"}},
+  };
+  static const std::vector<Derivation> none;
+  if (dictionary.substr(0, 2) == "de") return german;
+  if (dictionary.substr(0, 2) == "sv") return swedish;
+  return none;
+}
 
 bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 // The derivational ending word is built with, if any.
-std::string_view GermanSuffix(std::string_view word) {
-  for (std::string_view suffix : kGermanSuffixes)
-    for (std::string_view ending : kGermanEndings) {
-      const std::size_t n = suffix.size() + ending.size();
+std::string_view SuffixOf(std::string_view word, const std::vector<Derivation>& derivations) {
+  for (const Derivation& d : derivations)
+    for (std::string_view ending : d.endings) {
+      const std::size_t n = d.suffix.size() + ending.size();
       if (word.size() > n + 2 && EndsWith(word, ending) &&
-          word.substr(word.size() - n, suffix.size()) == suffix)
-        return suffix;
+          word.substr(word.size() - n, d.suffix.size()) == d.suffix)
+        return d.suffix;
     }
   return {};
 }
@@ -63,6 +96,8 @@ class Hunspell final : public Analyser {
   Hunspell(const DataPaths& paths, std::string_view dictionary, std::string& why)
       : library_(paths.hunspellLibrary, why),
         german_(dictionary.substr(0, 2) == "de"),
+        swedish_(dictionary.substr(0, 2) == "sv"),
+        derivations_(DerivationsOf(dictionary)),
         compounds_(dictionary.substr(0, 2) != "ru") {
     if (!library_.Loaded()) return;
     if (!library_.Bind(create_, "Hunspell_create", why) ||
@@ -103,7 +138,11 @@ class Hunspell final : public Analyser {
     };
     std::vector<Ranked> ranked;
     std::vector<BaseForm> parts;
-    const std::string_view suffix = german_ ? GermanSuffix(word.lower) : std::string_view();
+    const std::string_view suffix = SuffixOf(word.lower, derivations_);
+    // A Swedish definite plural in -erna is a noun's (filerna: fil), never
+    // the form of a verb in -a (fila).
+    const std::string pluralVerb =
+        swedish_ && EndsWith(word.lower, "erna") ? word.lower.substr(0, word.lower.size() - 4) + "a" : "";
     for (std::string& s : stems) {
       const bool noun = german_ && s.compare(0, FirstCharBytes(word.capitalised), word.capitalised, 0,
                                              FirstCharBytes(word.capitalised)) == 0;
@@ -121,6 +160,7 @@ class Hunspell final : public Analyser {
         parts.push_back({word.lower.substr(keep), Origin::CompoundPart});
         continue;
       }
+      if (!pluralVerb.empty() && lowered == pluralVerb) continue;
       if (!suffix.empty() && lowered.find(suffix, keep > 3 ? keep - 3 : 0) == std::string::npos) continue;
       ranked.push_back({noun, keep, std::move(lowered)});
     }
@@ -137,7 +177,11 @@ class Hunspell final : public Analyser {
  private:
   // Whether rest is a word of its own, long enough not to be an ending.
   bool IsWord(const std::string& rest) const {
-    if (rest.size() < kCompoundRest) return false;
+    if (rest.size() < (swedish_ ? kSwedishCompoundRest : kCompoundRest)) return false;
+    if (swedish_ && rest.size() == kSwedishCompoundRest &&
+        std::find(std::begin(kSwedishEndingWords), std::end(kSwedishEndingWords), rest) !=
+            std::end(kSwedishEndingWords))
+      return false;
     if (spell_(handle_, rest.c_str()) != 0) return true;
     if (!german_) return false;
     std::string capital = rest;  // German nouns are only known capitalised
@@ -187,6 +231,8 @@ class Hunspell final : public Analyser {
   SpellFn* spell_ = nullptr;
   Hunhandle* handle_ = nullptr;
   bool german_ = false;
+  bool swedish_ = false;
+  const std::vector<Derivation>& derivations_;
   bool compounds_ = false;  // the language writes compounds as one word
 };
 

@@ -72,6 +72,8 @@ TEST_F(BaseFormsTest, FirstBaseFormOfEachBackend) {
       {3, "använder", "använda", Origin::Hunspell},
       // A compound the stemmer cuts to its first part: the last part, as a hint.
       {3, "buffertstorlek", "storlek", Origin::CompoundPart, "buffert"},
+      {3, "värdepar", "par", Origin::CompoundPart, "värde"},
+      {3, "programmen", "program", Origin::Hunspell, "men"},  // an ending, no last part
       // German: the prefix the stemmer dropped comes back; the stem that
       // keeps the word's beginning comes first.
       {4, "ungültiger", "ungültig", Origin::Hunspell, "gültig"},
@@ -129,7 +131,10 @@ TEST_F(BaseFormsTest, NothingForBaseFormsUnknownWordsAndBadInput) {
   // A derived word is never cut to the word it is derived from.
   EXPECT_EQ(Words(Of(Finder(), 4, "meldungen")).find("melden"), std::string::npos);
   EXPECT_EQ(Words(Of(Finder(), 4, "erkennbare")).find("erkennen"), std::string::npos);
-  EXPECT_EQ(Words(Of(Finder(), 0, "talossa")), "");  // no such language
+  EXPECT_EQ(Words(Of(Finder(), 3, "alfabetiska")).find("alfabet("), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 3, "meddelandes")).find("meddela("), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 3, "filerna")).find("fila("), std::string::npos);  // a noun's plural
+  EXPECT_EQ(Words(Of(Finder(), 0, "talossa")), "");                               // no such language
   EXPECT_EQ(Words(Of(Finder(), 7, "talossa")), "");
   EXPECT_EQ(Words(Of(Finder(), 3, "")), "");
   // Bytes that are no UTF-8 in the analyser's eyes must not crash it.
