@@ -1,7 +1,8 @@
 // Estonian through a table of inflected forms: lines "form TAB lemma",
 // sorted by the form's bytes, linked into the program as read-only data
-// (data/et-forms.tsv.xz, decompressed by the build). Its pages are read only
-// when the table is first used.
+// (data/et-forms.tsv.xz, decompressed by the build). It has a section of its
+// own, which the linker places apart from the rest of the read-only data, so
+// that no page of it is mapped before the table is first used.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -12,7 +13,8 @@
 extern "C" const char polyglotta_et_forms[];
 extern "C" const char polyglotta_et_forms_end[];
 
-asm(".section .rodata\n"
+asm(".section .lrodata.polyglotta_et_forms,\"a\"\n"
+    ".balign 4096\n"
     ".global polyglotta_et_forms\n"
     ".global polyglotta_et_forms_end\n"
     "polyglotta_et_forms:\n"
