@@ -46,6 +46,16 @@ class FormsTable final : public Analyser {
     for (auto it = std::lower_bound(starts_.begin(), starts_.end(), std::string_view(word.lower), less);
          it != starts_.end() && Form(*it) == word.lower; ++it)
       out.push_back({std::string(Lemma(*it)), Origin::FormsTable});
+    // The table lists a form's lemmas in its source's order. The lemma that
+    // keeps more of the form's beginning is mostly the one meant (keele:
+    // keel before kee; sellele: see before need).
+    const auto kept = [&word](const BaseForm& b) {
+      std::size_t n = 0;
+      while (n < b.word.size() && n < word.lower.size() && b.word[n] == word.lower[n]) ++n;
+      return n;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&kept](const BaseForm& a, const BaseForm& b) { return kept(a) > kept(b); });
     return out;
   }
 

@@ -133,6 +133,7 @@ constexpr Entry kSwedish[] = {
     {"slutet", "slut|sluten"},
     {"poster", "post"},
     {"posterna", "post"},
+    {"visas", "visa"},
 };
 
 constexpr Entry kGerman[] = {
@@ -302,6 +303,10 @@ constexpr Entry kEstonian[] = {
     {"määrasid", "määrama|määr"},
     {"suuna", "suund|suu"},
     {"sordi", "sortima|sort"},
+    {"kohas", "koht"},
+    {"kohale", "koht"},
+    {"vea", "viga"},
+    {"hallata", "haldama"},
 };
 
 constexpr Entry kRussian[] = {
@@ -317,7 +322,8 @@ constexpr Entry kRussian[] = {
     {"хуже", "плохой"}, {"больше", "большой"}, {"меньше", "маленький"}, {"шёл", "идти"},
     {"шла", "идти"},    {"шли", "идти"},       {"пошёл", "пойти"},      {"пошла", "пойти"},
     {"это", "этот"},    {"эта", "этот"},       {"эти", "этот"},         {"того", "тот"},
-    {"всё", "весь"},    {"все", "весь"},       {"всех", "весь"},
+    {"тому", "тот"},    {"тем", "тот"},        {"той", "тот"},          {"всё", "весь"},
+    {"все", "весь"},    {"всех", "весь"},
 };
 
 template <std::size_t N>

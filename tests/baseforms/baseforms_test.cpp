@@ -110,6 +110,9 @@ TEST_F(BaseFormsTest, SeveralReadingsAndCompoundParts) {
   // teed: tee and tegema.
   const std::vector<BaseForm> teed = Of(Finder(), 5, "teed");
   EXPECT_EQ(Words(teed), "tee(forms table) tegema(forms table)");
+  // Of several lemmas, the one that keeps more of the form comes first.
+  EXPECT_EQ(Of(Finder(), 5, "keele").front().word, "keel");
+  EXPECT_EQ(Of(Finder(), 5, "sellele").front().word, "see");
   // A compound's last part comes after the whole word's base form, marked.
   const std::vector<BaseForm> compound = Of(Finder(), 1, "sanakirjassa");
   ASSERT_EQ(compound.size(), 2u) << Words(compound);
