@@ -1,5 +1,7 @@
 // Base forms per language: BM_First makes a new finder for every question,
-// so each one loads the language's analyser; BM_Later asks a loaded one.
+// so each one loads the language's analyser (the finder's destruction is not
+// timed: a program keeps its analysers to the end); BM_Later asks a loaded
+// one.
 // --memory prints the resident memory added by loading all six languages.
 #include "text/codepage.h"
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -30,8 +33,11 @@ void BM_First(benchmark::State& state) {
   const std::string word = Codes(s);
   std::ostringstream quiet;
   for (auto _ : state) {
-    baseforms::BaseForms finder({}, quiet);
-    benchmark::DoNotOptimize(finder.Of(s.language, word));
+    auto finder = std::make_unique<baseforms::BaseForms>(baseforms::DataPaths{}, quiet);
+    benchmark::DoNotOptimize(finder->Of(s.language, word));
+    state.PauseTiming();
+    finder.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_First)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
+#include <cstdio>
+#include <ostream>
 #include <utility>
 
 #include "baseforms/analyser.h"
@@ -39,9 +40,11 @@ std::string_view OriginName(Origin origin) {
   return "";
 }
 
-BaseForms::BaseForms(DataPaths paths) : BaseForms(std::move(paths), std::cerr) {}
+// The standard error output through stdio: <iostream>'s streams would be
+// set up at every start of the program, language or no language.
+BaseForms::BaseForms(DataPaths paths) : paths_(std::move(paths)) {}
 
-BaseForms::BaseForms(DataPaths paths, std::ostream& notes) : paths_(std::move(paths)), notes_(notes) {}
+BaseForms::BaseForms(DataPaths paths, std::ostream& notes) : paths_(std::move(paths)), notes_(&notes) {}
 
 BaseForms::~BaseForms() = default;
 
@@ -71,8 +74,14 @@ bool BaseForms::Load(int language) {
       analysers_[l] = MakeHunspell(paths_, "ru_RU", why);
       break;
   }
-  if (!analysers_[l])
-    notes_ << "polyglotta: no base forms for " << kLanguageNames[l] << " words: " << why << std::endl;
+  if (!analysers_[l]) {
+    const std::string note =
+        std::string("polyglotta: no base forms for ") + kLanguageNames[l] + " words: " + why;
+    if (notes_ != nullptr)
+      *notes_ << note << std::endl;
+    else
+      std::fprintf(stderr, "%s\n", note.c_str());
+  }
   return analysers_[l] != nullptr;
 }
 

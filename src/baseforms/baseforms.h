@@ -71,7 +71,8 @@ class Analyser;
 
 class BaseForms final : public Finder {
  public:
-  // notes: where a language whose data is missing is told, once.
+  // notes: where a language whose data is missing is told, once (without
+  // it, on the standard error output).
   explicit BaseForms(DataPaths paths = {});
   BaseForms(DataPaths paths, std::ostream& notes);
   ~BaseForms() override;
@@ -86,7 +87,7 @@ class BaseForms final : public Finder {
 
  private:
   DataPaths paths_;
-  std::ostream& notes_;
+  std::ostream* notes_ = nullptr;  // none: the standard error output
   std::array<bool, 7> tried_{};
   std::array<std::unique_ptr<Analyser>, 7> analysers_;
 };

@@ -1,7 +1,8 @@
 // Estonian through a table of inflected forms: lines "form TAB lemma",
 // sorted by the form's bytes, linked into the program as read-only data
-// (data/et-forms.tsv.xz, decompressed by the build). Its pages are read only
-// when the table is first used.
+// (data/et-forms.tsv.xz, decompressed by the build). It has a section of its
+// own, which the linker places apart from the rest of the read-only data, so
+// that no page of it is mapped before the table is first used.
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -12,7 +13,8 @@
 extern "C" const char polyglotta_et_forms[];
 extern "C" const char polyglotta_et_forms_end[];
 
-asm(".section .rodata\n"
+asm(".section .lrodata.polyglotta_et_forms,\"a\"\n"
+    ".balign 4096\n"
     ".global polyglotta_et_forms\n"
     ".global polyglotta_et_forms_end\n"
     "polyglotta_et_forms:\n"
@@ -44,6 +46,16 @@ class FormsTable final : public Analyser {
     for (auto it = std::lower_bound(starts_.begin(), starts_.end(), std::string_view(word.lower), less);
          it != starts_.end() && Form(*it) == word.lower; ++it)
       out.push_back({std::string(Lemma(*it)), Origin::FormsTable});
+    // The table lists a form's lemmas in its source's order. The lemma that
+    // keeps more of the form's beginning is mostly the one meant (keele:
+    // keel before kee; sellele: see before need).
+    const auto kept = [&word](const BaseForm& b) {
+      std::size_t n = 0;
+      while (n < b.word.size() && n < word.lower.size() && b.word[n] == word.lower[n]) ++n;
+      return n;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&kept](const BaseForm& a, const BaseForm& b) { return kept(a) > kept(b); });
     return out;
   }
 

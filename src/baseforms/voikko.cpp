@@ -19,21 +19,34 @@ using FreeValueFn = void(char*);
 using FreeAnalysisFn = void(voikko_mor_analysis**);
 
 // A participle's verb: WORDBASES begins "+teh(tehdä)+ty(+ty)"; the verb is
-// the first part's base in brackets.
+// the first part's base in brackets. A verb derived from another one is
+// marked after it, "+määritel(määrittää)(+lä)+ty(+ty)": the participle's own
+// verb is then the part's surface with that ending (määritellä), not the
+// verb it was derived from.
 std::string FirstPartBase(std::string_view wordbases) {
   const std::size_t open = wordbases.find('(');
   const std::size_t close = wordbases.find(')', open);
   if (open == std::string_view::npos || close == std::string_view::npos) return {};
   const std::string_view base = wordbases.substr(open + 1, close - open - 1);
   if (base.empty() || base[0] == '+') return {};
+  if (close + 2 < wordbases.size() && wordbases[close + 1] == '(' && wordbases[close + 2] == '+') {
+    const std::size_t end = wordbases.find(')', close + 1);
+    if (end == std::string_view::npos || wordbases[0] != '+') return {};
+    return std::string(wordbases.substr(1, open - 1)) +
+           std::string(wordbases.substr(close + 3, end - close - 3));
+  }
   return std::string(base);
 }
 
 // A compound's last word: WORDBASES "+sana(sana)+kirja(kirja)" gives kirja.
-// Derivational endings ("+ty(+ty)") and a single part give nothing.
-std::string LastPartBase(std::string_view wordbases) {
+// It is cut from the base form, which holds the earlier parts as they stand
+// in the word, so a derived last part keeps its ending:
+// "+elämän(elämä)+viisa(viisas)+us(+us)" gives viisaus, not viisas.
+// Derivational endings alone and a single part give nothing.
+std::string LastPartBase(std::string_view wordbases, std::string_view baseform) {
   int parts = 0;
-  std::string last;
+  std::size_t lastStart = 0;
+  std::size_t surface = 0;  // bytes of the parts' surfaces so far
   std::size_t at = 0;
   while ((at = wordbases.find('+', at)) != std::string_view::npos) {
     const std::size_t open = wordbases.find('(', at);
@@ -42,11 +55,19 @@ std::string LastPartBase(std::string_view wordbases) {
     const std::string_view base = wordbases.substr(open + 1, close - open - 1);
     if (!base.empty() && base[0] != '+') {
       ++parts;
-      last = std::string(base);
+      lastStart = surface;
     }
+    surface += open - at - 1;
     at = close;
   }
-  return parts >= 2 ? last : std::string();
+  if (parts < 2 || lastStart == 0 || lastStart >= baseform.size()) return {};
+  return std::string(baseform.substr(lastStart));
+}
+
+// Readings of proper names: a lower-case word copied from text is no name.
+bool IsName(std::string_view wordClass) {
+  return wordClass == "etunimi" || wordClass == "sukunimi" || wordClass == "paikannimi" ||
+         wordClass == "nimi";
 }
 
 class Voikko final : public Analyser {
@@ -78,6 +99,7 @@ class Voikko final : public Analyser {
     voikko_mor_analysis** readings = analyze_(handle_, word.lower.c_str());
     if (readings == nullptr) return out;
     for (voikko_mor_analysis** r = readings; *r != nullptr; ++r) {
+      if (IsName(Value(*r, "CLASS"))) continue;
       const std::string base = Value(*r, "BASEFORM");
       const std::string bases = Value(*r, "WORDBASES");
       if (!base.empty()) out.push_back({base, Origin::Voikko});
@@ -85,7 +107,7 @@ class Voikko final : public Analyser {
         const std::string verb = FirstPartBase(bases);
         if (!verb.empty()) out.push_back({verb, Origin::Voikko});
       }
-      const std::string last = LastPartBase(bases);
+      const std::string last = LastPartBase(bases, base);
       if (!last.empty()) compounds.push_back({last, Origin::CompoundPart});
     }
     freeAnalysis_(readings);

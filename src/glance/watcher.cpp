@@ -7,6 +7,7 @@
 #include "text/uitexts.h"
 #include "text/wordtext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -212,8 +213,9 @@ void Watcher::Collect(const std::string& word, int source, int dest) {
 }
 
 // The copied word has no exact entry. With exactly one base form that is an
-// entry, from a full analysis or a table (never a stemmer's guess or a
-// compound's part), and unambiguous by the same rule as a copied word, its
+// entry and the analysis's only one, from a full analysis or a table (never
+// a stemmer's guess or a compound's part), and unambiguous by the same rule
+// as a copied word, its
 // rows are the lists and true says it is typed. Otherwise the base forms'
 // own rows go first in the lists, then the copied word's.
 bool Watcher::DecideOnBaseForms(const std::string& word, int source, int dest) {
@@ -226,8 +228,15 @@ bool Watcher::DecideOnBaseForms(const std::string& word, int source, int dest) {
       lookup::EntryBaseForms(sources_.dbs.kaikki.get(), sources_.dbs.omat.get(), source, word, finder);
   if (entries.empty()) return false;
 
+  // The analysis itself must be unambiguous too: a word of two readings
+  // whose other base form is no entry is not typed as the one that is.
+  const std::vector<baseforms::BaseForm> readings = finder->Of(source, word);
+  const auto reliable = std::count_if(readings.begin(), readings.end(), [](const baseforms::BaseForm& b) {
+    return baseforms::Reliable(b.origin);
+  });
+
   Candidates own = std::move(lists_);
-  if (entries.size() == 1 && baseforms::Reliable(entries[0].origin)) {
+  if (entries.size() == 1 && reliable == 1 && baseforms::Reliable(entries[0].origin)) {
     lists_ = Candidates{{}, {}, source, dest};
     Collect(entries[0].word, source, dest);
     if (Unambiguous(entries[0].word, source)) return true;

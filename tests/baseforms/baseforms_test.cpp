@@ -54,6 +54,9 @@ TEST_F(BaseFormsTest, FirstBaseFormOfEachBackend) {
       {1, "on", "olla", Origin::Voikko},
       {1, "kirjoitettu", "kirjoittaa", Origin::Voikko},
       {1, "sanakirjassa", "sanakirja", Origin::Voikko},
+      {1, "annat", "antaa", Origin::Voikko, "anna"},  // not the name Anna
+      // A derived verb's participle gives that verb, not the one it is built on.
+      {1, "määriteltynä", "määritelty", Origin::Voikko, "määrittää"},
       // English: the irregular table before morphy (is -> i, has -> ha).
       {2, "is", "be", Origin::Irregular, "i"},
       {2, "has", "have", Origin::Irregular, "ha"},
@@ -67,6 +70,10 @@ TEST_F(BaseFormsTest, FirstBaseFormOfEachBackend) {
       {3, "huset", "hus", Origin::Hunspell},
       {3, "bilarna", "bil", Origin::Hunspell},
       {3, "använder", "använda", Origin::Hunspell},
+      // A compound the stemmer cuts to its first part: the last part, as a hint.
+      {3, "buffertstorlek", "storlek", Origin::CompoundPart, "buffert"},
+      {3, "värdepar", "par", Origin::CompoundPart, "värde"},
+      {3, "programmen", "program", Origin::Hunspell, "men"},  // an ending, no last part
       // German: the prefix the stemmer dropped comes back; the stem that
       // keeps the word's beginning comes first.
       {4, "ungültiger", "ungültig", Origin::Hunspell, "gültig"},
@@ -74,6 +81,9 @@ TEST_F(BaseFormsTest, FirstBaseFormOfEachBackend) {
       {4, "häuser", "haus", Origin::Hunspell},
       {4, "dateien", "datei", Origin::Hunspell},
       {4, "ging", "gehen", Origin::Irregular},
+      {4, "zum", "zu", Origin::Irregular},
+      // A noun's plural before a verb's form.
+      {4, "punkte", "punkt", Origin::Hunspell},
       // Estonian: the forms table.
       {5, "majas", "maja", Origin::FormsTable},
       {5, "olid", "olema", Origin::FormsTable},
@@ -100,20 +110,34 @@ TEST_F(BaseFormsTest, SeveralReadingsAndCompoundParts) {
   // teed: tee and tegema.
   const std::vector<BaseForm> teed = Of(Finder(), 5, "teed");
   EXPECT_EQ(Words(teed), "tee(forms table) tegema(forms table)");
+  // Of several lemmas, the one that keeps more of the form comes first.
+  EXPECT_EQ(Of(Finder(), 5, "keele").front().word, "keel");
+  EXPECT_EQ(Of(Finder(), 5, "sellele").front().word, "see");
   // A compound's last part comes after the whole word's base form, marked.
   const std::vector<BaseForm> compound = Of(Finder(), 1, "sanakirjassa");
   ASSERT_EQ(compound.size(), 2u) << Words(compound);
   EXPECT_EQ(compound[1], (BaseForm{"kirja", Origin::CompoundPart}));
+  // A derived last part keeps its ending (viisaus, not viisas).
+  const std::vector<BaseForm> derived = Of(Finder(), 1, "elämänviisaudet");
+  ASSERT_EQ(derived.size(), 2u) << Words(derived);
+  EXPECT_EQ(derived[1], (BaseForm{"viisaus", Origin::CompoundPart}));
   EXPECT_FALSE(baseforms::Reliable(Origin::CompoundPart));
   EXPECT_FALSE(baseforms::Reliable(Origin::Hunspell));
   EXPECT_TRUE(baseforms::Reliable(Origin::Voikko));
 }
 
 TEST_F(BaseFormsTest, NothingForBaseFormsUnknownWordsAndBadInput) {
-  EXPECT_EQ(Words(Of(Finder(), 1, "talo")), "");     // already a base form
-  EXPECT_EQ(Words(Of(Finder(), 2, "xqzzv")), "");    // no word
-  EXPECT_EQ(Words(Of(Finder(), 2, "as")), "");       // not "a"
-  EXPECT_EQ(Words(Of(Finder(), 0, "talossa")), "");  // no such language
+  EXPECT_EQ(Words(Of(Finder(), 1, "talo")), "");   // already a base form
+  EXPECT_EQ(Words(Of(Finder(), 2, "xqzzv")), "");  // no word
+  EXPECT_EQ(Words(Of(Finder(), 2, "as")), "");     // not "a"
+  EXPECT_EQ(Words(Of(Finder(), 5, "kuid")), "");   // "but", not kuu
+  // A derived word is never cut to the word it is derived from.
+  EXPECT_EQ(Words(Of(Finder(), 4, "meldungen")).find("melden"), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 4, "erkennbare")).find("erkennen"), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 3, "alfabetiska")).find("alfabet("), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 3, "meddelandes")).find("meddela("), std::string::npos);
+  EXPECT_EQ(Words(Of(Finder(), 3, "filerna")).find("fila("), std::string::npos);  // a noun's plural
+  EXPECT_EQ(Words(Of(Finder(), 0, "talossa")), "");                               // no such language
   EXPECT_EQ(Words(Of(Finder(), 7, "talossa")), "");
   EXPECT_EQ(Words(Of(Finder(), 3, "")), "");
   // Bytes that are no UTF-8 in the analyser's eyes must not crash it.

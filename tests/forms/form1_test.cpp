@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +157,8 @@ TEST_F(Form1Test, EnterGoesOnWithABaseFormThatIsAnEntryAndSaysSo) {
   using baseforms::Origin;
   fixture::FakeFinder finder({{{1, "talvella"}, {{"talvi", Origin::Voikko}}},
                               {{1, "oluet"}, {{"olu", Origin::Hunspell}}},
-                              {{1, "kotiolut"}, {{"olut", Origin::CompoundPart}}}});
+                              {{1, "kotiolut"}, {{"olut", Origin::CompoundPart}}},
+                              {{1, "talvipuutarhaolutkellareissa"}, {{"olut", Origin::CompoundPart}}}});
   state.baseForms = &finder;
   form->Sana(1)->setText("Talvella");
   QTest::keyClick(form->Sana(1), Qt::Key_Return);
@@ -179,6 +181,14 @@ TEST_F(Form1Test, EnterGoesOnWithABaseFormThatIsAnEntryAndSaysSo) {
   Type(1, "kotiolut");
   EXPECT_EQ(Box(2), "beer");
   EXPECT_EQ(form->Grundform(1)->text(), QString::fromUtf8("kotiolut \u2192 olut (sista led)"));
+
+  // A typed word too long for the note is left out, never the base form;
+  // the note stays within its word box's width.
+  Type(1, "talvipuutarhaolutkellareissa");
+  const QLabel* note = form->Grundform(1);
+  EXPECT_EQ(note->text(), QString::fromUtf8("\u2192 olut (sista led)"));
+  EXPECT_LE(QFontMetrics(note->font()).horizontalAdvance(note->text()), note->width());
+  EXPECT_LE(note->geometry().right(), form->Sana(1)->geometry().right());
 
   // A new lookup of a word without a base form that is an entry: as before.
   Type(1, "oluet");

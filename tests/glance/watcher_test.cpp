@@ -472,6 +472,7 @@ TEST_F(WatcherTest, OneReliableUnambiguousBaseFormIsTypedElseThePopupListsBaseFo
       {{kFinnish, "kuusien"}, {{"kuusi", Origin::Voikko}}},                              // homonyms
       {{kFinnish, "talvet"}, {{"talvi", Origin::Voikko}, {"talo", Origin::Irregular}}},  // two
       {{kFinnish, "xyzzy"}, {{"xyz", Origin::Voikko}}},                                  // no entry
+      {{kFinnish, "talojen"}, {{"talo", Origin::Voikko}, {"xyz", Origin::Voikko}}},      // the other no entry
   });
   finder = &forms;
 
@@ -490,6 +491,8 @@ TEST_F(WatcherTest, OneReliableUnambiguousBaseFormIsTypedElseThePopupListsBaseFo
       {"vaimot", {We("vaimot » vaimo")}, {"wife"}},
       {"kuusien", {We("kuusien » kuusi 1"), We("kuusien » kuusi 2")}, {"six", "spruce"}},
       {"talvet", {We("talvet » talvi"), We("talvet » talo")}, {"winter", "house"}},
+      // One base form is an entry, but the analysis had two readings.
+      {"talojen", {We("talojen » talo")}, {"house"}},
   };
   for (const Case& c : popups) {
     SCOPED_TRACE(c.copied);

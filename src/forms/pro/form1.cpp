@@ -18,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -487,10 +488,20 @@ void Form1::ShowBaseFormNote(int i, const lookup::LookupResult& result) {
   }
   const lookup::BaseFormUse& b = *result.baseForm;
   const text::CodePage page = text::PageOfLanguage(state_.PanelLang[i]);
-  std::string note =
-      text::CodesToUtf8(b.typed, page) + text::ui::kBaseFormArrow + text::CodesToUtf8(b.used.word, page);
-  if (b.used.origin == baseforms::Origin::CompoundPart) note += text::ui::kCompoundPartNote;
-  grundform_[i]->setText(QString::fromStdString(note));
+  std::string used = text::ui::kBaseFormArrow + text::CodesToUtf8(b.used.word, page);
+  if (b.used.origin == baseforms::Origin::CompoundPart) used += text::ui::kCompoundPartNote;
+  // The note has the width of its word box: a typed word too long to stand
+  // in it too is left out (the box below shows it), so that the base form
+  // stays in view; the whole note is the tip.
+  const QString typed = QString::fromStdString(text::CodesToUtf8(b.typed, page));
+  const QString tail = QString::fromStdString(used);
+  const QFontMetrics metrics(grundform_[i]->font());
+  const int width = grundform_[i]->width();
+  const QString note = metrics.horizontalAdvance(typed + tail) <= width
+                           ? typed + tail
+                           : metrics.elidedText(tail.trimmed(), Qt::ElideRight, width);
+  grundform_[i]->setText(note);
+  grundform_[i]->setToolTip(typed + tail);
   grundform_[i]->show();
 }
 
