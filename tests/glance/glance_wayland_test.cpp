@@ -1,8 +1,9 @@
 // Glance in a headless sway: a word is selected in the Qt target running
-// natively on Wayland and copied with the target's own Ctrl+C; the watcher,
-// ticking on a timer, sees the copy through data control and types the
+// natively on Wayland and copied with the target's own Ctrl+C; the watcher
+// sees the copy through data control and types the
 // translation back through its virtual keyboard, or shows the pop-up, where
-// an arrow key picks a translation. The same cases as on X11.
+// an arrow key picks a translation. The same cases as on X11. The copy
+// itself ticks the watcher at once; the timer is the fallback.
 #include "forms/qlistfor/qlistform.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
@@ -122,6 +123,16 @@ TEST_F(GlanceWaylandTest, AnUnambiguousWordIsReplacedByItsTranslation) {
     EXPECT_TRUE(host_.timer.isActive()) << "watching goes on";
     EXPECT_FALSE(popup_.isVisible());
   }
+}
+
+TEST_F(GlanceWaylandTest, ACopyIsTranslatedAtOnceWithoutWaitingForTheTimer) {
+  host_.timer.setInterval(60000);
+  int ticks = 0;
+  host_.onTick = [&ticks](TickOutcome) { ++ticks; };
+  TypeSelectAndCopy("a house,", 6);
+  EXPECT_TRUE(FieldBecomes("a talo")) << ReadFile(file_);
+  EXPECT_EQ(ticks, 0) << "the copy itself was handled, not a tick of the timer";
+  EXPECT_TRUE(host_.timer.isActive()) << "the timer stays as the fallback";
 }
 
 TEST_F(GlanceWaylandTest, AnAmbiguousWordShowsThePopupAndAnArrowKeyTypesTheTranslation) {

@@ -150,9 +150,10 @@ TEST_F(WaylandDesktopTest, TheClipboardIsSeenSetAndClearedWithoutAWindowOfOurs) 
   WaylandClipboard clipboard(connection_);
   ASSERT_TRUE(clipboard.ok());
   int changes = 0;
-  clipboard.SetChangedCallback([&changes] { ++changes; });
+  clipboard.SetChangeHandler([&changes] { ++changes; });
   clipboard.Clear();
   EXPECT_FALSE(clipboard.HasText());
+  const platform::CopyOrigin cleared = clipboard.Origin();
 
   ASSERT_TRUE(desktop_->TypeText("iso Talo"));
   ASSERT_TRUE(FieldBecomes("iso Talo"));
@@ -160,7 +161,8 @@ TEST_F(WaylandDesktopTest, TheClipboardIsSeenSetAndClearedWithoutAWindowOfOurs) 
   ASSERT_TRUE(desktop_->keyboard().Chord({kControl, 'c'}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard.HasText(); }, 3000));
   EXPECT_EQ(clipboard.Text(), "Talo");
-  EXPECT_GE(changes, 1) << "the copy itself is heard";
+  EXPECT_NE(clipboard.Origin(), cleared) << "a new copy has a new serial";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 1000)) << "the copy itself is heard, once";
 
   clipboard.SetText("Дом");
   EXPECT_EQ(clipboard.Text(), "Дом");
@@ -172,6 +174,8 @@ TEST_F(WaylandDesktopTest, TheClipboardIsSeenSetAndClearedWithoutAWindowOfOurs) 
   EXPECT_EQ(clipboard.Text(), "");
   clipboard.Clear();
   EXPECT_FALSE(clipboard.HasText());
+  QTest::qWait(100);
+  EXPECT_EQ(changes, 1) << "our own copies and clears are not told";
 }
 
 }  // namespace

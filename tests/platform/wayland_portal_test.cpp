@@ -224,9 +224,12 @@ TEST_F(PortalTest, TheClipboardGoesThroughThePortalWhileTheSessionRuns) {
   EXPECT_EQ(clipboard.Text(), "Qt's own") << "Qt's clipboard while Glance is off";
   EXPECT_TRUE(Log().isEmpty());
 
+  int changes = 0;
+  clipboard.SetChangeHandler([&changes] { ++changes; });
   ASSERT_TRUE(session.desktop->Engage());
   Control(QStringLiteral("Copy"), {QStringLiteral("Talo,")});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard.Text() == "Talo,"; }, 3000)) << clipboard.Text();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 3000)) << "the copy itself is told";
+  EXPECT_EQ(clipboard.Text(), "Talo,");
   EXPECT_TRUE(clipboard.HasText());
   EXPECT_EQ(Log().filter(QStringLiteral("SelectionRead")),
             QStringList({"SelectionRead text/plain;charset=utf-8"}))
@@ -239,6 +242,9 @@ TEST_F(PortalTest, TheClipboardGoesThroughThePortalWhileTheSessionRuns) {
   clipboard.Clear();
   EXPECT_TRUE(LogHas(QStringLiteral("SetSelection []")));
   EXPECT_FALSE(clipboard.HasText());
+  QTest::qWait(100);
+  EXPECT_EQ(changes, 1) << "our own selections are not told";
+  clipboard.SetChangeHandler({});
   contract::CheckClipboard(clipboard, [] { QCoreApplication::processEvents(); });
 
   session.desktop->Release();

@@ -102,7 +102,8 @@ void WaylandClipboard::Selection(zwlr_data_control_offer_v1* offer) {
     current_ = *it;
     pending_.erase(it);
   }
-  if (!source_ && changed_) changed_();
+  ++serial_;
+  if (!source_ && current_ && TextType(*current_)) notice_.Post();
 }
 
 void WaylandClipboard::OnPrimary(void* data, zwlr_data_control_device_v1*,

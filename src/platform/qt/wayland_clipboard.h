@@ -8,7 +8,9 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/qt/change_notice.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,11 +40,12 @@ class WaylandClipboard final : public Clipboard {
   std::string Text() const override;
   void SetText(std::string_view utf8) override;
   void Clear() override;
-
-  // Called from the event loop whenever another program (or Qt's side of
-  // this one) sets or clears the selection; the watcher can react to the
-  // copy itself instead of waiting for its next tick.
-  void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+  // No owner: Wayland does not say which program made a selection. The
+  // serial changes with every selection the compositor announces.
+  CopyOrigin Origin() const override { return {0, serial_}; }
+  // Told from the event loop of every selection with a text that another
+  // program (or Qt's side of this one) makes; never of ours or of a clear.
+  void SetChangeHandler(std::function<void()> handler) override { notice_.SetHandler(std::move(handler)); }
 
   struct Offer {
     zwlr_data_control_offer_v1* offer = nullptr;
@@ -70,7 +73,8 @@ class WaylandClipboard final : public Clipboard {
   Offer* current_ = nullptr;     // the selection, null when empty
   zwlr_data_control_source_v1* source_ = nullptr;
   std::string sourceText_;
-  std::function<void()> changed_;
+  std::uint64_t serial_ = 0;
+  ChangeNotice notice_;
 };
 
 }  // namespace platform::wayland

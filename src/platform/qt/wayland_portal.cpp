@@ -334,6 +334,7 @@ void PortalSession::OnSelectionOwnerChanged(const QDBusMessage& signal) {
     ownBytes_.clear();
   }
   ++selectionSerial_;
+  if (!ownsSelection_) emit SelectionChanged();
 }
 
 void PortalSession::OnSelectionTransfer(const QDBusMessage& signal) {

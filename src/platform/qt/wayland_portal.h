@@ -81,6 +81,10 @@ class PortalSession final : public QObject {
   // empty list offers nothing, which leaves no text to paste.
   bool SetSelection(const QStringList& mimeTypes, std::string bytes);
 
+ signals:
+  // Another program made a new selection in the started session.
+  void SelectionChanged();
+
  private slots:
   void OnResponse(uint response, const QVariantMap& results);
   void OnSessionClosed(const QVariantMap& details);

@@ -15,7 +15,20 @@ const QStringList& TextTypes() {
 
 }  // namespace
 
-PortalClipboard::PortalClipboard(std::shared_ptr<PortalSession> portal) : portal_(std::move(portal)) {}
+PortalClipboard::PortalClipboard(std::shared_ptr<PortalSession> portal) : portal_(std::move(portal)) {
+  if (portal_)
+    selectionChanged_ =
+        QObject::connect(portal_.get(), &PortalSession::SelectionChanged, [this] { notice_.Post(); });
+}
+
+PortalClipboard::~PortalClipboard() {
+  QObject::disconnect(selectionChanged_);
+}
+
+CopyOrigin PortalClipboard::Origin() const {
+  if (!ThroughPortal()) return {};
+  return {0, portal_->SelectionSerial()};
+}
 
 bool PortalClipboard::ThroughPortal() const {
   return portal_ && portal_->ClipboardEnabled();

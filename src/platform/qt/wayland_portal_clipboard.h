@@ -5,7 +5,10 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/qt/change_notice.h"
 #include "platform/qt/qt_clipboard.h"
+
+#include <QMetaObject>
 
 #include <cstdint>
 #include <memory>
@@ -19,11 +22,19 @@ class PortalSession;
 class PortalClipboard final : public Clipboard {
  public:
   explicit PortalClipboard(std::shared_ptr<PortalSession> portal);
+  ~PortalClipboard() override;
+  PortalClipboard(const PortalClipboard&) = delete;
+  PortalClipboard& operator=(const PortalClipboard&) = delete;
 
   bool HasText() const override;
   std::string Text() const override;
   void SetText(std::string_view utf8) override;
   void Clear() override;
+  // No owner: the portal does not say which program made a selection.
+  CopyOrigin Origin() const override;
+  // Told from the event loop of another program's new selection while the
+  // portal session runs; outside it the clipboard is only polled.
+  void SetChangeHandler(std::function<void()> handler) override { notice_.SetHandler(std::move(handler)); }
 
  private:
   bool ThroughPortal() const;
@@ -34,6 +45,8 @@ class PortalClipboard final : public Clipboard {
   QtClipboard qt_;
   mutable std::uint64_t readSerial_ = ~std::uint64_t{0};
   mutable std::optional<std::string> read_;
+  ChangeNotice notice_;
+  QMetaObject::Connection selectionChanged_;
 };
 
 }  // namespace platform::wayland
