@@ -1,16 +1,18 @@
 // The time from the copy to the last key sent on the RemoteDesktop portal's
 // path: another program copies a word (the stand-in portal of
-// tests/support/targets/wayland_fake_portal.cpp announces it), the watcher
-// ticks every 500 ms as Qtimer does, reads the word through the portal's
+// tests/support/targets/wayland_fake_portal.cpp announces it), the portal's
+// clipboard hears the owner change and the watcher ticks at once (the 500 ms
+// timer runs beside it as the fallback), reads the word through the portal's
 // clipboard and sends the translation's keysyms; the clock stops when the
 // portal has taken the last key's release. This is the program's own share
 // of the latency, without a compositor; a real desktop adds its own. Runs on
 // a private session bus (it starts itself again under dbus-run-session) and
-// prints the median and the 95th percentile of 20 runs, from the copy (made
-// at a random point of the timer's period) and from the start of the tick
-// that handled it.
+// prints the median and the 95th percentile of RUNS runs (20), each copy
+// made at a random point of the timer's period, and how many of them the
+// timer's tick handled instead of the copy itself.
 //   bench_glance_portal [RUNS]
 #include "forms/qlistfor/qlistform.h"
+#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/recording_dialogs.h"
@@ -31,39 +33,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs the event loop until done() or the time is up.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    usleep(200);
-  }
-  return true;
-}
-
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Nearest-rank percentile.
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const auto rank =
-      static_cast<std::size_t>(std::max(1.0, std::ceil(p / 100 * static_cast<double>(v.size()))));
-  return v[rank - 1];
-}
+using namespace glance::bench;
 
 int KeyLines(const QString& log) {
   QFile file(log);
@@ -129,8 +106,10 @@ int main(int argc, char** argv) {
     platform::RecordingDialogs dialogs;
     forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
     glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
-    Clock::time_point tickStart;
-    QObject::connect(&host.timer, &QTimer::timeout, [&] { tickStart = Clock::now(); });  // before the tick
+    int byTimer = 0;  // copies the timer's tick typed, not the copy's own
+    host.onTick = [&byTimer](glance::TickOutcome outcome) {
+      byTimer += outcome == glance::TickOutcome::Typed;
+    };
     glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
     host.Attach(watcher);
 
@@ -138,19 +117,19 @@ int main(int argc, char** argv) {
         {"English to Finnish, \"house,\"", 2, 1, "house,", 4},
         {"Finnish to Russian, \"Talo\" typed as \"Дом\"", 1, 6, "Talo", 3},
     };
-    std::printf("%-55s %6s %12s %12s %12s %12s\n", "scenario", "runs", "copy median", "copy p95",
-                "tick median", "tick p95");
+    std::printf("%-55s %6s %12s %12s %9s\n", "scenario", "runs", "median", "p95", "by timer");
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : scenarios) {
       qtSource = s.source;
       qtDest = s.dest;
-      std::vector<double> fromCopy, fromTick;
+      std::vector<double> fromCopy;
+      byTimer = 0;
       for (int run = 0; run < runs; ++run) {
         clipboard.Clear();
         QFile(log).resize(0);
         host.SetTimerEnabled(true);
-        WaitFor([] { return false; }, std::chrono::milliseconds(phases(random)));
+        Pause(std::chrono::milliseconds(phases(random)));
         QDBusMessage copy = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"),
             QStringLiteral("/org/freedesktop/portal/desktop/fake"),
@@ -166,12 +145,10 @@ int main(int argc, char** argv) {
         }
         const Clock::time_point done = Clock::now();
         fromCopy.push_back(Ms(done - copied));
-        fromTick.push_back(Ms(done - tickStart));
       }
       if (fromCopy.empty()) continue;
-      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n", s.name, fromCopy.size(),
-                  Percentile(fromCopy, 50), Percentile(fromCopy, 95), Percentile(fromTick, 50),
-                  Percentile(fromTick, 95));
+      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", s.name, fromCopy.size(), Percentile(fromCopy, 50),
+                  Percentile(fromCopy, 95), byTimer);
     }
     host.timer.stop();
   }

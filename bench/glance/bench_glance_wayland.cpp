@@ -1,14 +1,17 @@
 // The time from the copy to the last typed character: a word is selected in
 // another program (the Qt target of tests/support/targets) and copied with
-// its own Ctrl+C, the watcher ticks every 500 ms as Qtimer does and types the
-// translation back; the clock stops when the target's field, which it writes
-// to a file after every change, holds the whole result. Runs on a private
-// headless sway (tests/support/wayland_session.h) with the target on the
-// Wayland platform, the Wayland desktop and clipboard, and prints the median and the 95th percentile of 20
-// runs, from the copy (made at a random point of the timer's period) and from the start of the tick that
-// handled it.
+// its own Ctrl+C; the Wayland clipboard hears the new selection and the
+// watcher ticks at once (the 500 ms timer runs beside it as the fallback)
+// and types the translation back; the clock stops when the target's field,
+// which it writes to a file after every change, holds the whole result.
+// Runs on a private headless sway (tests/support/wayland_session.h) with the
+// target on the Wayland platform, the Wayland desktop and clipboard, and
+// prints the median and the 95th percentile of RUNS runs (20), each copy
+// made at a random point of the timer's period, and how many of them the
+// timer's tick handled instead of the copy itself.
 //   bench_glance_wayland [RUNS]
 #include "forms/qlistfor/qlistform.h"
+#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/recording_dialogs.h"
@@ -17,17 +20,13 @@
 #include "platform/qt/wayland_desktop.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,37 +35,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
+using namespace glance::bench;
 
 constexpr std::uint32_t kControl = 0xffe3, kShift = 0xffe1, kBackSpace = 0xff08, kLeft = 0xff51;
-
-// Runs the event loop until done() or the time is up.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    usleep(200);
-  }
-  return true;
-}
-
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Nearest-rank percentile.
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const auto rank =
-      static_cast<std::size_t>(std::max(1.0, std::ceil(p / 100 * static_cast<double>(v.size()))));
-  return v[rank - 1];
-}
 
 struct Scenario {
   const char* name;
@@ -109,8 +80,10 @@ int main(int argc, char** argv) {
     platform::RecordingDialogs dialogs;
     forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
     glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
-    Clock::time_point tickStart;
-    QObject::connect(&host.timer, &QTimer::timeout, [&] { tickStart = Clock::now(); });  // before the tick
+    int byTimer = 0;  // copies the timer's tick typed, not the copy's own
+    host.onTick = [&byTimer](glance::TickOutcome outcome) {
+      byTimer += outcome == glance::TickOutcome::Typed;
+    };
     glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
     host.Attach(watcher);
     if (!focused || !desktop.Supported() || !clipboard.ok() || !dir.isValid()) {
@@ -122,14 +95,14 @@ int main(int argc, char** argv) {
         {"English to Finnish, \"house,\" in the keymap", 2, 1, "a house,", 6, "a talo"},
         {"Finnish to Russian, \"talo\" typed in Cyrillic", 1, 6, "iso talo", 4, "iso дом"},
     };
-    std::printf("%-55s %6s %12s %12s %12s %12s\n", "scenario", "runs", "copy median", "copy p95",
-                "tick median", "tick p95");
+    std::printf("%-55s %6s %12s %12s %9s\n", "scenario", "runs", "median", "p95", "by timer");
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : status == 0 ? scenarios : std::vector<Scenario>{}) {
       qtSource = s.source;
       qtDest = s.dest;
-      std::vector<double> fromCopy, fromTick;
+      std::vector<double> fromCopy;
+      byTimer = 0;
       for (int run = 0; run < runs; ++run) {
         user.Chord({kControl, 'a'});
         user.Chord({kBackSpace});
@@ -143,8 +116,7 @@ int main(int argc, char** argv) {
         // The copy comes at a random point of the timer's period, as a
         // user's would.
         host.SetTimerEnabled(true);
-        const auto phase = std::chrono::milliseconds(phases(random));
-        WaitFor([&] { return false; }, phase);
+        Pause(std::chrono::milliseconds(phases(random)));
         for (int i = 0; i < s.selected; ++i) user.Chord({kShift, kLeft});
         user.Chord({kControl, 'c'});
         const Clock::time_point copied = Clock::now();
@@ -155,12 +127,10 @@ int main(int argc, char** argv) {
         }
         const Clock::time_point done = Clock::now();
         fromCopy.push_back(Ms(done - copied));
-        fromTick.push_back(Ms(done - tickStart));
       }
       if (fromCopy.empty()) continue;
-      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9.1f ms %9.1f ms\n", s.name, fromCopy.size(),
-                  Percentile(fromCopy, 50), Percentile(fromCopy, 95), Percentile(fromTick, 50),
-                  Percentile(fromTick, 95));
+      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", s.name, fromCopy.size(), Percentile(fromCopy, 50),
+                  Percentile(fromCopy, 95), byTimer);
     }
     host.timer.stop();
   }

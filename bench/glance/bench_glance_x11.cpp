@@ -19,6 +19,7 @@
 // a new window, and is the longest.
 //   bench_glance_x11 [RUNS] [qt|gtk|both]
 #include "forms/qlistfor/qlistform.h"
+#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/recording_dialogs.h"
@@ -26,7 +27,6 @@
 #include "platform/qt/x11_desktop.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -41,10 +41,8 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,39 +51,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
+using namespace glance::bench;
 
 int Keys(std::vector<std::string> keys) {
   keys.insert(keys.begin(), {"xdotool", "key", "--delay", "0"});
   return x11test::RunProgram(keys);
-}
-
-// Runs the event loop until done() or the time is up.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    usleep(200);
-  }
-  return true;
-}
-
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Nearest-rank percentile.
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const auto rank =
-      static_cast<std::size_t>(std::max(1.0, std::ceil(p / 100 * static_cast<double>(v.size()))));
-  return v[rank - 1];
 }
 
 // Ctrl+C through XTest on a connection of its own; returns just before it goes.
@@ -175,7 +145,7 @@ class GtkTarget : public Target {
     if (!yad_->waitForStarted(5000)) return false;
     const platform::WindowHandle window = view_.WaitForWindow("gtk target");
     if (window == 0 || !desktop.SetActiveWindow(window)) return false;
-    WaitFor([] { return false; }, std::chrono::milliseconds(150));  // GTK takes the focus into its entry
+    Pause(std::chrono::milliseconds(150));  // GTK takes the focus into its entry
     std::vector<std::string> keys{"End"};
     keys.insert(keys.end(), static_cast<std::size_t>(s.selected), "shift+Left");
     return Keys(keys) == 0;
@@ -202,21 +172,6 @@ class GtkTarget : public Target {
   std::string printed_;
 };
 
-// The X11 desktop, adding what the target needs after a translation.
-class BenchDesktop : public platform::Desktop {
- public:
-  bool Supported() const override { return x11.Supported(); }
-  platform::WindowHandle GetActiveWindow() override { return x11.GetActiveWindow(); }
-  platform::WindowHandle GetFocus() override { return x11.GetFocus(); }
-  bool SetActiveWindow(platform::WindowHandle w) override { return x11.SetActiveWindow(w); }
-  bool SetFocus(platform::WindowHandle w) override { return x11.SetFocus(w); }
-  bool TypeText(std::string_view utf8) override {
-    return x11.TypeText(target ? std::string(utf8) + target->After() : std::string(utf8));
-  }
-  platform::X11Desktop x11;
-  Target* target = nullptr;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,7 +189,7 @@ int main(int argc, char** argv) {
     x11test::View view;
     Display* keys = XOpenDisplay(nullptr);
 
-    BenchDesktop desktop;
+    glance::testing::CountingDesktop desktop;
     platform::X11Clipboard clipboard;
     data::Dictionaries dbs;
     FillBenchDictionary(dbs);
@@ -282,16 +237,16 @@ int main(int argc, char** argv) {
         popup.ApplyQuickFonts();
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
-          desktop.target = nullptr;
+          desktop.after.clear();
           if (!target->Prepare(s, desktop.x11)) {
             std::fprintf(stderr, "%s %s: the target did not come up\n", kind.c_str(), s.name);
             status = 1;
             break;
           }
           clipboard.Clear();
-          WaitFor([] { return false; }, std::chrono::milliseconds(30));
+          Pause(std::chrono::milliseconds(30));
           host.SetTimerEnabled(true);
-          desktop.target = s.expected.empty() ? nullptr : target.get();
+          if (!s.expected.empty()) desktop.after = target->After();
           const Clock::time_point copied = CopyKeys(keys);
           const bool done =
               s.expected.empty()
@@ -310,8 +265,8 @@ int main(int argc, char** argv) {
           // taking its clipboard back.
           const bool cancelled = popup.isVisible();
           if (cancelled) popup.Command1()->click();
-          WaitFor([] { return false; }, cancelled ? glance::kComebackWindow + std::chrono::milliseconds(100)
-                                                  : std::chrono::milliseconds(50));
+          Pause(cancelled ? glance::kComebackWindow + std::chrono::milliseconds(100)
+                          : std::chrono::milliseconds(50));
         }
         target->Finish();
         if (times.empty()) continue;

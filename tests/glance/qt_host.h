@@ -68,7 +68,8 @@ class QtHost : public Host {
   forms::QlistForm& popup_;
 };
 
-// The X11 desktop, counting the texts typed.
+// The X11 desktop, counting the texts typed; `after` goes right after each
+// text, in the same keystrokes (a benchmark's target may need a Return).
 class CountingDesktop : public platform::Desktop {
  public:
   bool Supported() const override { return x11.Supported(); }
@@ -78,11 +79,12 @@ class CountingDesktop : public platform::Desktop {
   bool SetFocus(platform::WindowHandle w) override { return x11.SetFocus(w); }
   bool TypeText(std::string_view utf8) override {
     ++typings;
-    return x11.TypeText(utf8);
+    return x11.TypeText(after.empty() ? utf8 : std::string(utf8) + after);
   }
 
   platform::X11Desktop x11;
   int typings = 0;
+  std::string after;
 };
 
 // A few words of the six languages: kaikki in stored form, one own word.
