@@ -11,11 +11,9 @@
 // made at a random point of the timer's period, and how many of them the
 // timer's tick handled instead of the copy itself.
 //   bench_glance_portal [RUNS]
-#include "forms/qlistfor/qlistform.h"
 #include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
-#include "platform/qt/recording_dialogs.h"
 #include "platform/qt/wayland_portal.h"
 #include "platform/qt/wayland_portal_clipboard.h"
 #include "platform/qt/wayland_portal_desktop.h"
@@ -99,19 +97,12 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
-    data::Dictionaries dbs;
-    glance::testing::FillDictionary(dbs);
-    std::int16_t qtSource = 2, qtDest = 1;
-    std::string cyrFontName = "DejaVu Sans";
-    platform::RecordingDialogs dialogs;
-    forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
-    glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
+    glance::testing::QtRig rig(glance::kTimerIntervalMs);
     int byTimer = 0;  // copies the timer's tick typed, not the copy's own
-    host.onTick = [&byTimer](glance::TickOutcome outcome) {
+    rig.host.onTick = [&byTimer](glance::TickOutcome outcome) {
       byTimer += outcome == glance::TickOutcome::Typed;
     };
-    glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
-    host.Attach(watcher);
+    rig.Watch(desktop, clipboard);
 
     const std::vector<Scenario> scenarios = {
         {"English to Finnish, \"house,\"", 2, 1, "house,", 4},
@@ -121,14 +112,14 @@ int main(int argc, char** argv) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : scenarios) {
-      qtSource = s.source;
-      qtDest = s.dest;
+      rig.qtSource = s.source;
+      rig.qtDest = s.dest;
       std::vector<double> fromCopy;
       byTimer = 0;
       for (int run = 0; run < runs; ++run) {
         clipboard.Clear();
         QFile(log).resize(0);
-        host.SetTimerEnabled(true);
+        rig.host.SetTimerEnabled(true);
         Pause(std::chrono::milliseconds(phases(random)));
         QDBusMessage copy = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.portal.Desktop"),
@@ -150,7 +141,7 @@ int main(int argc, char** argv) {
       std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", s.name, fromCopy.size(), Percentile(fromCopy, 50),
                   Percentile(fromCopy, 95), byTimer);
     }
-    host.timer.stop();
+    rig.host.timer.stop();
   }
   desktop.Release();
   fake.kill();

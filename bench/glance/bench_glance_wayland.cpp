@@ -10,11 +10,9 @@
 // made at a random point of the timer's period, and how many of them the
 // timer's tick handled instead of the copy itself.
 //   bench_glance_wayland [RUNS]
-#include "forms/qlistfor/qlistform.h"
 #include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
-#include "platform/qt/recording_dialogs.h"
 #include "platform/qt/wayland_clipboard.h"
 #include "platform/qt/wayland_connection.h"
 #include "platform/qt/wayland_desktop.h"
@@ -73,19 +71,12 @@ int main(int argc, char** argv) {
     platform::wayland::WaylandDesktop desktop(connection);
     platform::wayland::WaylandClipboard clipboard(connection);
     platform::wayland::VirtualKeyboard user(*userConnection);
-    data::Dictionaries dbs;
-    glance::testing::FillDictionary(dbs);
-    std::int16_t qtSource = 2, qtDest = 1;
-    std::string cyrFontName = "DejaVu Sans";
-    platform::RecordingDialogs dialogs;
-    forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
-    glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
+    glance::testing::QtRig rig(glance::kTimerIntervalMs);
     int byTimer = 0;  // copies the timer's tick typed, not the copy's own
-    host.onTick = [&byTimer](glance::TickOutcome outcome) {
+    rig.host.onTick = [&byTimer](glance::TickOutcome outcome) {
       byTimer += outcome == glance::TickOutcome::Typed;
     };
-    glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
-    host.Attach(watcher);
+    rig.Watch(desktop, clipboard);
     if (!focused || !desktop.Supported() || !clipboard.ok() || !dir.isValid()) {
       std::fprintf(stderr, "the target did not come up\n");
       status = 1;
@@ -99,8 +90,8 @@ int main(int argc, char** argv) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : status == 0 ? scenarios : std::vector<Scenario>{}) {
-      qtSource = s.source;
-      qtDest = s.dest;
+      rig.qtSource = s.source;
+      rig.qtDest = s.dest;
       std::vector<double> fromCopy;
       byTimer = 0;
       for (int run = 0; run < runs; ++run) {
@@ -115,7 +106,7 @@ int main(int argc, char** argv) {
         clipboard.Clear();
         // The copy comes at a random point of the timer's period, as a
         // user's would.
-        host.SetTimerEnabled(true);
+        rig.host.SetTimerEnabled(true);
         Pause(std::chrono::milliseconds(phases(random)));
         for (int i = 0; i < s.selected; ++i) user.Chord({kShift, kLeft});
         user.Chord({kControl, 'c'});
@@ -132,7 +123,7 @@ int main(int argc, char** argv) {
       std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", s.name, fromCopy.size(), Percentile(fromCopy, 50),
                   Percentile(fromCopy, 95), byTimer);
     }
-    host.timer.stop();
+    rig.host.timer.stop();
   }
   wltest::StopSession();
   return status;

@@ -18,11 +18,9 @@
 // pop-up's first showing in a run waits for the window manager to take on
 // a new window, and is the longest.
 //   bench_glance_x11 [RUNS] [qt|gtk|both]
-#include "forms/qlistfor/qlistform.h"
 #include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
-#include "platform/qt/recording_dialogs.h"
 #include "platform/qt/x11_clipboard.h"
 #include "platform/qt/x11_desktop.h"
 
@@ -191,15 +189,9 @@ int main(int argc, char** argv) {
 
     glance::testing::CountingDesktop desktop;
     platform::X11Clipboard clipboard;
-    data::Dictionaries dbs;
-    FillBenchDictionary(dbs);
-    std::int16_t qtSource = 2, qtDest = 1;
-    std::string cyrFontName = "DejaVu Sans";
-    platform::RecordingDialogs dialogs;
-    forms::QlistForm popup(qtSource, qtDest, cyrFontName, dialogs);
-    glance::testing::QtHost host(popup, glance::kTimerIntervalMs);
-    glance::Watcher watcher(host, desktop, clipboard, glance::Sources{dbs, qtSource, qtDest});
-    host.Attach(watcher);
+    glance::testing::QtRig rig(glance::kTimerIntervalMs);
+    FillBenchDictionary(rig.dbs);
+    rig.Watch(desktop, clipboard);
     if (!keys || !desktop.Supported() || !clipboard.Supported()) {
       std::fprintf(stderr, "the X11 desktop or clipboard did not come up\n");
       status = 1;
@@ -232,9 +224,9 @@ int main(int argc, char** argv) {
       else
         target = std::make_unique<GtkTarget>(view);
       for (const Scenario& s : scenarios) {
-        qtSource = s.source;
-        qtDest = s.dest;
-        popup.ApplyQuickFonts();
+        rig.qtSource = s.source;
+        rig.qtDest = s.dest;
+        rig.popup.ApplyQuickFonts();
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
           desktop.after.clear();
@@ -245,12 +237,12 @@ int main(int argc, char** argv) {
           }
           clipboard.Clear();
           Pause(std::chrono::milliseconds(30));
-          host.SetTimerEnabled(true);
+          rig.host.SetTimerEnabled(true);
           if (!s.expected.empty()) desktop.after = target->After();
           const Clock::time_point copied = CopyKeys(keys);
           const bool done =
               s.expected.empty()
-                  ? WaitFor([&] { return popup.isVisible() && popup.windowHandle()->isExposed(); },
+                  ? WaitFor([&] { return rig.popup.isVisible() && rig.popup.windowHandle()->isExposed(); },
                             std::chrono::seconds(5))
                   : WaitFor([&] { return target->Received() == s.expected; }, std::chrono::seconds(5));
           const Clock::time_point end = Clock::now();
@@ -263,8 +255,8 @@ int main(int argc, char** argv) {
           // After a cancel, the same word copied again in the same program
           // within the comeback window would be taken for that program
           // taking its clipboard back.
-          const bool cancelled = popup.isVisible();
-          if (cancelled) popup.Command1()->click();
+          const bool cancelled = rig.popup.isVisible();
+          if (cancelled) rig.popup.Command1()->click();
           Pause(cancelled ? glance::kComebackWindow + std::chrono::milliseconds(100)
                           : std::chrono::milliseconds(50));
         }
@@ -275,7 +267,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
     }
-    host.timer.stop();
+    rig.host.timer.stop();
     if (keys) XCloseDisplay(keys);
   }
   x11test::StopSession();

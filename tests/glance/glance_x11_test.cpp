@@ -57,11 +57,10 @@ class GlanceX11Test : public ::testing::Test {
         std::vector<std::string>{POLYGLOTTA_QT_TARGET, file_.toStdString(), "glance target"});
     window_ = view_.WaitForWindow("glance target");
     ASSERT_NE(window_, 0u);
-    testing::FillDictionary(dbs_);
-    host_.Attach(watcher_);
+    rig_.Watch(desktop_, clipboard_);
   }
 
-  void TearDown() override { host_.timer.stop(); }
+  void TearDown() override { rig_.host.timer.stop(); }
 
   // Makes the target's field hold text and selects its last `selected`
   // characters; the watcher is watching from then on.
@@ -72,7 +71,7 @@ class GlanceX11Test : public ::testing::Test {
     ASSERT_TRUE(desktop_.TypeText(text));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(file_) == text; }, 3000)) << ReadFile(file_);
     clipboard_.Clear();
-    host_.SetTimerEnabled(true);
+    rig_.host.SetTimerEnabled(true);
     std::vector<std::string> keys(static_cast<std::size_t>(selected), "shift+Left");
     ASSERT_EQ(Keys(keys), 0);
   }
@@ -122,68 +121,48 @@ class GlanceX11Test : public ::testing::Test {
 
   testing::CountingDesktop desktop_;
   platform::X11Clipboard clipboard_;
-  data::Dictionaries dbs_;
-  std::int16_t qtSource_ = 2;  // English
-  std::int16_t qtDest_ = 1;    // Finnish
-  std::string cyrFontName_ = "DejaVu Sans";
-  platform::RecordingDialogs dialogs_;
-  forms::QlistForm popup_{qtSource_, qtDest_, cyrFontName_, dialogs_};
-  testing::QtHost host_{popup_, 100};
-  Watcher watcher_{host_, desktop_, clipboard_, Sources{dbs_, qtSource_, qtDest_}};
+  testing::QtRig rig_{100};
 };
 
 TEST_F(GlanceX11Test, AnUnambiguousWordIsReplacedByItsTranslation) {
-  struct Case {
-    const char* name;
-    int source, dest;
-    std::string field;
-    int selected;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"the comma selected with the word is cut and not typed back", 2, 1, "a house,", 6, "a talo"},
-      {"a capital initial", 1, 2, "Talo", 4, "House"},
-      {"a Russian destination", 1, 6, "iso talo", 4, "iso дом"},
-      {"a German destination, without the gender mark", 1, 4, "talo", 4, "Haus"},
-  };
-  for (const Case& c : cases) {
+  for (const testing::TypedBackCase& c : testing::TypedBackCases()) {
     SCOPED_TRACE(c.name);
-    qtSource_ = static_cast<std::int16_t>(c.source);
-    qtDest_ = static_cast<std::int16_t>(c.dest);
+    rig_.qtSource = c.source;
+    rig_.qtDest = c.dest;
     TypeSelectAndCopy(c.field, c.selected);
     EXPECT_TRUE(FieldBecomes(c.expected)) << ReadFile(file_);
-    EXPECT_TRUE(host_.timer.isActive()) << "watching goes on";
-    EXPECT_FALSE(popup_.isVisible());
+    EXPECT_TRUE(rig_.host.timer.isActive()) << "watching goes on";
+    EXPECT_FALSE(rig_.popup.isVisible());
   }
 }
 
 TEST_F(GlanceX11Test, AnAmbiguousWordShowsThePopupAndAClickTypesTheTranslation) {
-  qtSource_ = 1;
-  qtDest_ = 2;
+  rig_.qtSource = 1;
+  rig_.qtDest = 2;
   TypeSelectAndCopy("iso \"Kuusi\",", 8);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return popup_.isVisible(); }, 5000));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup_));
-  EXPECT_FALSE(host_.timer.isActive()) << "the watcher waits for the pick";
-  ASSERT_EQ(popup_.dlang()->count(), 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig_.popup.isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig_.popup));
+  EXPECT_FALSE(rig_.host.timer.isActive()) << "the watcher waits for the pick";
+  ASSERT_EQ(rig_.popup.dlang()->count(), 5);
   QTest::qWait(200);  // the window manager places the window
-  ClickRow(popup_.dlang(), 1);
+  ClickRow(rig_.popup.dlang(), 1);
   EXPECT_TRUE(FieldBecomes("iso \"Spruce\",")) << ReadFile(file_);
-  EXPECT_FALSE(popup_.isVisible());
-  EXPECT_TRUE(host_.timer.isActive());
+  EXPECT_FALSE(rig_.popup.isVisible());
+  EXPECT_TRUE(rig_.host.timer.isActive());
 }
 
 TEST_F(GlanceX11Test, ACopyIsTranslatedAtOnceWithoutWaitingForTheTimer) {
-  host_.timer.setInterval(60000);
+  rig_.host.timer.setInterval(60000);
   QElapsedTimer clock;
   TypeSelectAndCopy("a house,", 6);
   clock.start();
   EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(file_) == "a talo"; }, 1000)) << ReadFile(file_);
   EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_TRUE(host_.timer.isActive()) << "the timer stays as the fallback";
+  EXPECT_TRUE(rig_.host.timer.isActive()) << "the timer stays as the fallback";
 }
 
 TEST_F(GlanceX11Test, AClipboardOwnerThatStopsAnsweringNeverHoldsUpTheInterface) {
-  host_.timer.setInterval(kTimerIntervalMs);
+  rig_.host.timer.setInterval(kTimerIntervalMs);
   TypeAndSelect("a house,", 6);
   ASSERT_EQ(view_.SelectionOwner("CLIPBOARD"), 0u);
   ASSERT_EQ(Keys({"ctrl+c"}), 0);
@@ -222,19 +201,19 @@ TEST_F(GlanceX11Test, AClipboardOwnerThatStopsAnsweringNeverHoldsUpTheInterface)
 
 TEST_F(GlanceX11Test, AProgramTakingTheClipboardBackAfterAPickShowsNoSecondPopup) {
   StartRetakingTarget();
-  qtSource_ = 1;
-  qtDest_ = 2;
+  rig_.qtSource = 1;
+  rig_.qtDest = 2;
   TypeSelectAndCopy("iso kuusi", 5);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return popup_.isVisible(); }, 5000));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup_));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig_.popup.isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig_.popup));
   QTest::qWait(200);
-  ClickRow(popup_.dlang(), 1);
+  ClickRow(rig_.popup.dlang(), 1);
   EXPECT_TRUE(FieldBecomes("iso spruce")) << ReadFile(file_);
   // The target has its copy back, and the watcher ticks on.
   EXPECT_TRUE(QTest::qWaitFor([&] { return view_.SelectionOwner("CLIPBOARD") != 0; }, 2000));
   QTest::qWait(1500);
-  EXPECT_EQ(host_.popups, 1);
-  EXPECT_FALSE(popup_.isVisible());
+  EXPECT_EQ(rig_.host.popups, 1);
+  EXPECT_FALSE(rig_.popup.isVisible());
   EXPECT_EQ(ReadFile(file_), "iso spruce");
 }
 
@@ -242,7 +221,7 @@ TEST_F(GlanceX11Test, NothingIsTakenOrTypedWhileOurOwnWindowIsActive) {
   if (x11test::FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
   TypeAndSelect("a house", 5);
   desktop_.typings = 0;
-  forms::QuickForm pair(qtSource_, qtDest_);
+  forms::QuickForm pair(rig_.qtSource, rig_.qtDest);
   pair.Open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&pair));
   CopyWithXclip("house");
@@ -262,32 +241,32 @@ TEST_F(GlanceX11Test, TheLineBreakOfATripleClickSelectionIsCut) {
   TypeAndSelect("a house", 5);
   CopyWithXclip("house,\n");  // as xterm gives a line selected by triple-click
   EXPECT_TRUE(FieldBecomes("a talo")) << ReadFile(file_);
-  EXPECT_EQ(watcher_.state().qtSuffix, ",\n");
+  EXPECT_EQ(rig_.watcher->state().qtSuffix, ",\n");
 }
 
 TEST_F(GlanceX11Test, ThePopupsListsShowTheSameRowsSideBySideWhateverTheFont) {
-  qtSource_ = 6;  // Russian: the Cyrillic face beside the Western one, both at 11 points
-  qtDest_ = 1;
-  dialogs_.installedFonts = {cyrFontName_};
-  popup_.ApplyQuickFonts();
+  rig_.qtSource = 6;  // Russian: the Cyrillic face beside the Western one, both at 11 points
+  rig_.qtDest = 1;
+  rig_.dialogs.installedFonts = {rig_.cyrFontName};
+  rig_.popup.ApplyQuickFonts();
   std::vector<std::string> slang, dlang;
   for (int i = 0; i < 10; ++i) {
     slang.push_back(text::Utf8ToCodes("слово " + std::to_string(i), text::CodePage::Cyrillic1251));
     dlang.push_back("sana " + std::to_string(i));
   }
-  popup_.SetLists(slang, dlang);
-  popup_.ShowPopup();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup_));
+  rig_.popup.SetLists(slang, dlang);
+  rig_.popup.ShowPopup();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig_.popup));
   QTest::qWait(200);
   const auto sideBySide = [&] {
     for (int row = 0; row < 10; ++row)
-      if (popup_.slang()->visualItemRect(popup_.slang()->item(row)).top() !=
-          popup_.dlang()->visualItemRect(popup_.dlang()->item(row)).top())
+      if (rig_.popup.slang()->visualItemRect(rig_.popup.slang()->item(row)).top() !=
+          rig_.popup.dlang()->visualItemRect(rig_.popup.dlang()->item(row)).top())
         return false;
     return true;
   };
   EXPECT_TRUE(sideBySide()) << "rows of one height";
-  for (QListWidget* wheeled : {popup_.dlang(), popup_.slang()}) {
+  for (QListWidget* wheeled : {rig_.popup.dlang(), rig_.popup.slang()}) {
     SCOPED_TRACE(wheeled->objectName().toStdString());
     const QPoint at = wheeled->viewport()->mapToGlobal(wheeled->viewport()->rect().center());
     const int before = wheeled->verticalScrollBar()->value();
@@ -301,8 +280,8 @@ TEST_F(GlanceX11Test, ThePopupsListsShowTheSameRowsSideBySideWhateverTheFont) {
     QTest::qWait(100);
     EXPECT_TRUE(sideBySide());
   }
-  EXPECT_TRUE(popup_.dlang()->selectedItems().isEmpty()) << "scrolling picks nothing";
-  popup_.hide();
+  EXPECT_TRUE(rig_.popup.dlang()->selectedItems().isEmpty()) << "scrolling picks nothing";
+  rig_.popup.hide();
 }
 
 }  // namespace

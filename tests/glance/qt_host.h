@@ -1,7 +1,9 @@
-// A Host made of real Qt parts, for the X11 test and the benchmark: Qtimer
-// is a QTimer that ticks the watcher, the pop-up a real QlistForm wired to
-// the watcher's pick and cancel. The main window's part (caption, state,
-// the question) is only recorded. Also the small dictionary both use.
+// A Host made of real Qt parts, for the tests on a real desktop and the
+// benchmarks: Qtimer is a QTimer that ticks the watcher, the pop-up a real
+// QlistForm wired to the watcher's pick and cancel. The main window's part
+// (caption, state, the question) is only recorded. Also the small
+// dictionary they use, the watcher with all of these (QtRig), and the cases
+// of a word with one translation that every desktop types back.
 #pragma once
 
 #include "data/collation.h"
@@ -9,12 +11,14 @@
 #include "glance/watcher.h"
 #include "lookup/fake_table.h"
 #include "platform/qt/own_windows.h"
+#include "platform/qt/recording_dialogs.h"
 #include "platform/qt/x11_desktop.h"
 #include "text/codepage.h"
 #include "text/wordtext.h"
 
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +107,50 @@ inline void FillDictionary(data::Dictionaries& dbs) {
   dbs.kaikki = std::make_unique<FakeTable>(std::move(rows), data::WordForm::Stored);
   dbs.omat = std::make_unique<FakeTable>(std::vector<FakeRow>{
       {1001, {"talonpoika", "peasant", "bonde", "Bauer m", "talupoeg", ru("крестьянин")}}});
+}
+
+// The watcher with a QtHost, a real pop-up and the small dictionary, on a
+// language pair the caller may change at any time (the watcher reads it at
+// every tick). Made before the desktop and clipboard it watches, so tests
+// can make those in SetUp; destroy it before them.
+struct QtRig {
+  explicit QtRig(int intervalMs) : host(popup, intervalMs) { FillDictionary(dbs); }
+
+  // Makes the watcher on the desktop and the clipboard and wires the host to it.
+  void Watch(platform::Desktop& desktop, platform::Clipboard& clipboard) {
+    watcher = std::make_unique<Watcher>(host, desktop, clipboard, Sources{dbs, qtSource, qtDest});
+    host.Attach(*watcher);
+  }
+
+  data::Dictionaries dbs;
+  std::int16_t qtSource = 2;  // English
+  std::int16_t qtDest = 1;    // Finnish
+  std::string cyrFontName = "DejaVu Sans";
+  platform::RecordingDialogs dialogs;
+  forms::QlistForm popup{qtSource, qtDest, cyrFontName, dialogs};
+  QtHost host;
+  std::unique_ptr<Watcher> watcher;
+};
+
+// A word with one fitting translation, selected at the end of the target's
+// field and copied there: what the field holds once it is typed back.
+struct TypedBackCase {
+  const char* name;
+  std::int16_t source, dest;
+  std::string field;
+  int selected;  // characters selected at the end of the field
+  std::string expected;
+};
+
+inline const std::vector<TypedBackCase>& TypedBackCases() {
+  static const std::vector<TypedBackCase> cases = {
+      {"talo", 1, 2, "talo", 4, "house"},
+      {"a capital initial", 1, 2, "Talo", 4, "House"},
+      {"the comma selected with the word is cut and not typed back", 2, 1, "a house,", 6, "a talo"},
+      {"a Russian destination, typed in Cyrillic", 1, 6, "iso talo", 4, "iso дом"},
+      {"a German destination, without the gender mark", 1, 4, "talo", 4, "Haus"},
+  };
+  return cases;
 }
 
 }  // namespace glance::testing
