@@ -19,45 +19,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <sys/wait.h>
 
+#include "support/x11_find_window.h"
+
 namespace {
 
+using bench::FindViewable;
+using bench::IgnoreErrors;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-bool Named(Display* d, Window w, const char* title) {
-  char* name = nullptr;
-  bool same = false;
-  if (XFetchName(d, w, &name) && name) {
-    same = std::strcmp(name, title) == 0;
-    XFree(name);
-  }
-  return same;
-}
-
-// The viewable window of that title under w, or 0.
-Window FindViewable(Display* d, Window w, const char* title) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return 0;
-  if (Named(d, w, title)) return w;
-  Window root, parent, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < n && !found; ++i) found = FindViewable(d, children[i], title);
-  if (children) XFree(children);
-  return found;
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) {
-  return 0;
-}  // windows may vanish while looked at
 
 void Key(Display* d, KeySym sym, bool press) {
   XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), press ? True : False, CurrentTime);

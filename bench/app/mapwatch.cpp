@@ -13,39 +13,18 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 
+#include "support/x11_find_window.h"
+
 namespace {
 
+using bench::FindViewable;
+using bench::IgnoreErrors;
 using Clock = std::chrono::steady_clock;
-
-bool Named(Display* d, Window w, const char* title) {
-  char* name = nullptr;
-  bool same = false;
-  if (XFetchName(d, w, &name) && name) {
-    same = std::strcmp(name, title) == 0;
-    XFree(name);
-  }
-  return same;
-}
-
-// Whether a viewable window of that title lies anywhere under w.
-bool FindViewable(Display* d, Window w, const char* title) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
-  if (Named(d, w, title)) return true;
-  Window root, parent, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
-  bool found = false;
-  for (unsigned i = 0; i < n && !found; ++i) found = FindViewable(d, children[i], title);
-  if (children) XFree(children);
-  return found;
-}
 
 long ResidentKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -54,10 +33,6 @@ long ResidentKb(pid_t pid) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   return -1;
 }
-
-int IgnoreErrors(Display*, XErrorEvent*) {
-  return 0;
-}  // windows may vanish while looked at
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 // made at a random point of the timer's period, and how many of them the
 // timer's tick handled instead of the copy itself.
 //   bench_glance_portal [RUNS]
-#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/wayland_portal.h"
@@ -35,6 +34,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/glance_bench.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 // made at a random point of the timer's period, and how many of them the
 // timer's tick handled instead of the copy itself.
 //   bench_glance_wayland [RUNS]
-#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/wayland_clipboard.h"
@@ -29,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "support/glance_bench.h"
 #include "support/wayland_session.h"
 
 namespace {

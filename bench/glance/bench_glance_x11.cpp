@@ -18,7 +18,6 @@
 // pop-up's first showing in a run waits for the window manager to take on
 // a new window, and is the longest.
 //   bench_glance_x11 [RUNS] [qt|gtk|both]
-#include "glance/glance_bench.h"
 #include "glance/qt_host.h"
 #include "glance/watcher.h"
 #include "platform/qt/x11_clipboard.h"
@@ -45,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "support/glance_bench.h"
 #include "support/x11_session.h"
 
 namespace {
