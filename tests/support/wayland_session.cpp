@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "support/find_on_path.h"
+
 namespace wltest {
 namespace {
 
@@ -32,18 +34,7 @@ std::string g_skipReason = "the Wayland session was not started";
 pid_t g_sway = -1;
 fs::path g_dir;
 
-std::string FindOnPath(const std::string& name) {
-  const char* path = getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t begin = 0;
-  while (begin <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', begin), dirs.size());
-    const std::string candidate = dirs.substr(begin, end - begin) + "/" + name;
-    if (end > begin && access(candidate.c_str(), X_OK) == 0) return candidate;
-    begin = end + 1;
-  }
-  return {};
-}
+using fixture::FindOnPath;
 
 pid_t Spawn(const std::vector<std::string>& args, uid_t uid, gid_t gid, const std::vector<std::string>& env) {
   const pid_t pid = fork();

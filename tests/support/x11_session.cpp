@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "support/find_on_path.h"
+
 namespace x11test {
 namespace {
 
@@ -27,18 +29,7 @@ pid_t g_xvfb = -1;
 pid_t g_wm = -1;
 fs::path g_home;
 
-std::string FindOnPath(const std::string& name) {
-  const char* path = getenv("PATH");
-  const std::string dirs = path ? path : "";
-  size_t begin = 0;
-  while (begin <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', begin), dirs.size());
-    const std::string candidate = dirs.substr(begin, end - begin) + "/" + name;
-    if (end > begin && access(candidate.c_str(), X_OK) == 0) return candidate;
-    begin = end + 1;
-  }
-  return {};
-}
+using fixture::FindOnPath;
 
 // Starts a program with its output silenced; `keepFd` stays open in it. It
 // gets SIGTERM when this process dies, so a crashed test leaves no server.
