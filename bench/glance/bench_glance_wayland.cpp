@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         {"English to Finnish, \"house,\" in the keymap", 2, 1, "a house,", 6, "a talo"},
         {"Finnish to Russian, \"talo\" typed in Cyrillic", 1, 6, "iso talo", 4, "iso дом"},
     };
-    std::printf("%-55s %6s %12s %12s %9s\n", "scenario", "runs", "median", "p95", "by timer");
+    PrintCopyHeading();
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : status == 0 ? scenarios : std::vector<Scenario>{}) {
@@ -119,9 +119,7 @@ int main(int argc, char** argv) {
         const Clock::time_point done = Clock::now();
         fromCopy.push_back(Ms(done - copied));
       }
-      if (fromCopy.empty()) continue;
-      std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", s.name, fromCopy.size(), Percentile(fromCopy, 50),
-                  Percentile(fromCopy, 95), byTimer);
+      PrintCopyRow(s.name, fromCopy, byTimer);
     }
     rig.host.timer.stop();
   }

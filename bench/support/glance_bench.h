@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,19 @@ inline double Percentile(std::vector<double> v, double p) {
   const auto rank =
       static_cast<std::size_t>(std::max(1.0, std::ceil(p / 100 * static_cast<double>(v.size()))));
   return v[rank - 1];
+}
+
+// The Wayland and portal benchmarks' table: per scenario the median and
+// the 95th percentile from the copy to the last key, and how many copies
+// the timer's tick handled instead of the copy itself.
+inline void PrintCopyHeading() {
+  std::printf("%-55s %6s %12s %12s %9s\n", "scenario", "runs", "median", "p95", "by timer");
+}
+inline void PrintCopyRow(const char* scenario, const std::vector<double>& ms, int byTimer) {
+  if (ms.empty()) return;
+  std::printf("%-55s %6zu %9.1f ms %9.1f ms %9d\n", scenario, ms.size(), Percentile(ms, 50),
+              Percentile(ms, 95), byTimer);
+  std::fflush(stdout);
 }
 
 }  // namespace glance::bench
