@@ -277,8 +277,9 @@ int main(int argc, char** argv) {
       else
         target = std::make_unique<GtkTarget>(view);
       for (const Scenario& s : scenarios) {
-        qtSource = s.source;
-        qtDest = s.dest;
+        // Read through the references the watcher and the popup keep.
+        qtSource = s.source;  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        qtDest = s.dest;      // NOLINT(clang-analyzer-deadcode.DeadStores)
         popup.ApplyQuickFonts();
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {

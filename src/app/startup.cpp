@@ -184,7 +184,7 @@ void WriteProgramSettings(const State& state) {
   settings::WriteSettings(SettingsValues(state));
 }
 
-void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end) {
+void ConnectShutdown(State& state, forms::Form1& form, const std::function<void(int)>& end) {
   form.SetFrameCloseHandler([&state, &form, end] {
     WriteProgramSettings(state);
     end(0);

@@ -33,7 +33,7 @@ std::string FindOnPath(const std::string& name) {
   size_t begin = 0;
   while (begin <= dirs.size()) {
     const size_t end = std::min(dirs.find(':', begin), dirs.size());
-    const std::string candidate = dirs.substr(begin, end - begin) + "/" + name;
+    std::string candidate = dirs.substr(begin, end - begin) + "/" + name;
     if (end > begin && access(candidate.c_str(), X_OK) == 0) return candidate;
     begin = end + 1;
   }
@@ -52,6 +52,7 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
   dup2(devnull, STDERR_FILENO);
   if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());

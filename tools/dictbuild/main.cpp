@@ -49,9 +49,10 @@ void Usage() {
 bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out,
                 std::string& error, unsigned keep) {
   // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
+  const std::string folder = dir + "/";
   for (const std::string& stem : {"freedict-" + name, name}) {
-    const std::string index = dir + "/" + stem + ".index";
-    const std::string dict = dir + "/" + stem + ".dict.dz";
+    const std::string index = folder + stem + ".index";
+    const std::string dict = folder + stem + ".dict.dz";
     if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error, keep);
   }
   error = "missing source " + dir + "/freedict-" + name +
