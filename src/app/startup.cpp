@@ -185,7 +185,7 @@ void WriteProgramSettings(const State& state) {
 }
 
 void ConnectShutdown(State& state, forms::Form1& form, const std::function<void(int)>& end) {
-  form.SetFrameCloseHandler([&state, &form, end] {
+  form.SetFrameCloseHandler([&state, end] {
     WriteProgramSettings(state);
     end(0);
   });
