@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> phases(0, glance::kTimerIntervalMs - 1);
     for (const Scenario& s : scenarios) {
-      qtSource = s.source;
-      qtDest = s.dest;
+      // Read through the references the watcher and the popup keep.
+      qtSource = s.source;  // NOLINT(clang-analyzer-deadcode.DeadStores)
+      qtDest = s.dest;      // NOLINT(clang-analyzer-deadcode.DeadStores)
       std::vector<double> fromCopy, fromTick;
       for (int run = 0; run < runs; ++run) {
         clipboard.Clear();
