@@ -6,7 +6,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 
 # Everything the build, the tests and the default dictionary need.
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-format clang-tidy pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libx11-dev libxtst-dev libxfixes-dev
   xvfb xauth openbox xdotool xclip imagemagick x11-utils fonts-dejavu-core dbus-x11
@@ -49,8 +49,57 @@ ensure_packages() {
   fi
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  # apt-get update does not wait for the lists' lock: another package manager
+  # that took it in between is waited for, and the update tried again.
+  apt_get update -qq || apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The files dpkg and apt lock (with fcntl) while they change the system or its
+# package lists.
+APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# Prints "PID FILE NAME" of a process that holds one of APT_LOCKS, or nothing.
+# /proc/locks names a locked file by its inode; any user may read it.
+apt_lock_holder() {
+  local file inode pid
+  for file in "${APT_LOCKS[@]}"; do
+    inode=$(stat -c %i "$file" 2>/dev/null) || continue
+    # A line with "->" is a process waiting for the lock, not its holder.
+    pid=$(awk -v ino="$inode" '$3 != "->" { n = split($6, f, ":"); if (f[n] == ino) { print $5; exit } }' \
+      /proc/locks 2>/dev/null)
+    if [ -n "$pid" ]; then
+      echo "$pid $file $(cat "/proc/$pid/comm" 2>/dev/null || echo unknown)"
+      return
+    fi
+  done
+}
+
+# Waits while another package manager (often the automatic updater of a fresh
+# system) holds the locks, saying so; gives up after APT_LOCK_WAIT seconds.
+wait_for_apt() {
+  local limit=${APT_LOCK_WAIT:-1800} waited=0 holder pid file name
+  while holder=$(apt_lock_holder) && [ -n "$holder" ]; do
+    read -r pid file name <<<"$holder"
+    if [ "$waited" -ge "$limit" ]; then
+      echo "Gave up after $((waited / 60)) min: $file is still held by process $pid ($name)." >&2
+      return 1
+    fi
+    if [ "$waited" = 0 ]; then
+      echo "Waiting for another package manager to finish: process $pid ($name) holds $file..." >&2
+    elif [ $((waited % 60)) = 0 ]; then
+      echo "  still waiting for process $pid ($name), $((waited / 60)) min so far" >&2
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+}
+
+# apt-get as root, without questions, once the locks are free. The lock
+# timeout covers another package manager that starts in between.
+apt_get() {
+  wait_for_apt
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="${APT_LOCK_WAIT:-1800}" "$@" </dev/null
 }
 
 build() {

@@ -71,15 +71,14 @@ struct Raw {
     const std::string path = (kDataDir / "PRO.MDB").string();
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return;
     data::RegisterWordCollations(db);
-    const char* tables[] = {"kaikki", "omat"};
-    for (int t = 0; t < 2; ++t) {
-      // The word index's own collation, so SQLite walks that index.
-      const std::string coll = t == 0 ? "pg_stored_1252" : "pg_plain_1252";
-      const std::string sql = std::string("SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM ") + tables[t] +
-                              " WHERE kieli1 >= ?1 COLLATE " + coll + " ORDER BY kieli1 COLLATE " + coll +
-                              ", rowid LIMIT ?2";
-      sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &walk[t], nullptr);
-    }
+    // Each table with its word index's own collation, so SQLite walks that index.
+    const char* const sqls[2] = {
+        "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM kaikki WHERE kieli1 >= ?1 COLLATE pg_stored_1252 "
+        "ORDER BY kieli1 COLLATE pg_stored_1252, rowid LIMIT ?2",
+        "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM omat WHERE kieli1 >= ?1 COLLATE pg_plain_1252 "
+        "ORDER BY kieli1 COLLATE pg_plain_1252, rowid LIMIT ?2"};
+    for (int t = 0; t < 2; ++t)
+      sqlite3_prepare_v3(db, sqls[t], -1, SQLITE_PREPARE_PERSISTENT, &walk[t], nullptr);
     words = PickWords(db);
   }
   ~Raw() {
@@ -89,7 +88,7 @@ struct Raw {
 
   // The rows of both tables in sort order, with the words of four panels.
   std::size_t LookUp(const std::string& typed) {
-    struct Row {
+    struct Row {  // NOLINT(bugprone-reserved-identifier): names in the copy the compiler writes
       std::string sort;
       int id;
       std::string words[4];
@@ -197,7 +196,7 @@ void BM_SideBySide(benchmark::State& state) {
   const std::size_t n = raw.words.size();
   std::vector<double> times[3];
   for (auto& t : times) t.reserve(n * 8);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
     const std::size_t first = times[2].size();
     for (std::size_t i = 0; i < n; ++i) {
       const std::string& w = raw.words[i];

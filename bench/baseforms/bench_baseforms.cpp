@@ -32,7 +32,7 @@ void BM_First(benchmark::State& state) {
   const Sample& s = kSamples[state.range(0)];
   const std::string word = Codes(s);
   std::ostringstream quiet;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
     auto finder = std::make_unique<baseforms::BaseForms>(baseforms::DataPaths{}, quiet);
     benchmark::DoNotOptimize(finder->Of(s.language, word));
     state.PauseTiming();
@@ -47,6 +47,7 @@ void BM_Later(benchmark::State& state) {
   const std::string word = Codes(s);
   static baseforms::BaseForms finder;
   finder.Load(s.language);
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
   for (auto _ : state) benchmark::DoNotOptimize(finder.Of(s.language, word));
 }
 BENCHMARK(BM_Later)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

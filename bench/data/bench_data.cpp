@@ -93,7 +93,7 @@ void AdapterSeekWalk(benchmark::State& state) {
   auto kaikki = db->OpenTable("kaikki");
   const int walk = static_cast<int>(state.range(0));
   std::size_t k = 0, rows = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
     const std::string& key = g_keys[k++ % g_keys.size()];
     kaikki->SetIndex("ID");
     kaikki->SetIndex("Kieli1");
@@ -139,7 +139,7 @@ void RawSeekWalk(benchmark::State& state) {
       -1, SQLITE_PREPARE_PERSISTENT, &gt, nullptr);
   const int walk = static_cast<int>(state.range(0));
   std::size_t k = 0, rows = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
     const std::string utf8 = text::CodesToUtf8(g_keys[k++ % g_keys.size()], text::CodePage::Western1252);
     sqlite3_stmt* s = ge;
     sqlite3_bind_text(s, 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);

@@ -162,15 +162,14 @@ void BM_LookUpWord(benchmark::State& state) {
 class RawLookup {
  public:
   explicit RawLookup(sqlite3* db) {
-    for (int t = 0; t < 2; ++t) {
-      const std::string table = t == 0 ? "kaikki" : "omat";
-      // The word index's own collation, so SQLite walks that index.
-      const std::string coll = t == 0 ? "pg_stored_1252" : "pg_plain_1252";
-      const std::string sql = "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM " + table +
-                              " WHERE kieli1 >= ?1 COLLATE " + coll + " ORDER BY kieli1 COLLATE " + coll +
-                              ", rowid LIMIT ?2";
-      sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmts_[t], nullptr);
-    }
+    // Each table with its word index's own collation, so SQLite walks that index.
+    const char* const sqls[2] = {
+        "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM kaikki WHERE kieli1 >= ?1 COLLATE pg_stored_1252 "
+        "ORDER BY kieli1 COLLATE pg_stored_1252, rowid LIMIT ?2",
+        "SELECT ID, kieli1, kieli2, kieli3, kieli4 FROM omat WHERE kieli1 >= ?1 COLLATE pg_plain_1252 "
+        "ORDER BY kieli1 COLLATE pg_plain_1252, rowid LIMIT ?2"};
+    for (int t = 0; t < 2; ++t)
+      sqlite3_prepare_v3(db, sqls[t], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[t], nullptr);
   }
   ~RawLookup() {
     for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
@@ -214,7 +213,7 @@ class RawLookup {
       for (int c = 0; c < 4; ++c) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c + 1));
         std::string w = text::Utf8ToCodes(p ? p : "", text::CodePage::Western1252);
-        row.panels[static_cast<std::size_t>(c + 1)] = own ? std::move(w) : text::DecodeWord(w);
+        row.panels[static_cast<std::size_t>(c) + 1] = own ? std::move(w) : text::DecodeWord(w);
       }
       if (own && firstRow && !(codes <= text::ToLower(row.panels[1])))
         break;  // the check on the first own row

@@ -28,7 +28,7 @@ platform::X11Desktop* g_desktop = nullptr;
 std::string g_typed;
 
 void TypeRepeatedly(benchmark::State& state, const std::string& text) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's idiom
     if (!g_desktop->TypeText(text)) {
       state.SkipWithError("TypeText failed");
       return;

@@ -184,8 +184,8 @@ void WriteProgramSettings(const State& state) {
   settings::WriteSettings(SettingsValues(state));
 }
 
-void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end) {
-  form.SetFrameCloseHandler([&state, &form, end] {
+void ConnectShutdown(State& state, forms::Form1& form, const std::function<void(int)>& end) {
+  form.SetFrameCloseHandler([&state, end] {
     WriteProgramSettings(state);
     end(0);
   });

@@ -46,6 +46,6 @@ void WriteProgramSettings(const State& state);
 // Wires the two ways out of a running window: closing it through its frame
 // writes the settings and calls end(0); the Exit command calls end(0) without
 // writing them. A pending explanation is saved first in both cases (by the window).
-void ConnectShutdown(State& state, forms::Form1& form, std::function<void(int)> end);
+void ConnectShutdown(State& state, forms::Form1& form, const std::function<void(int)>& end);
 
 }  // namespace app

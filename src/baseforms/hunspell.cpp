@@ -168,6 +168,7 @@ class Hunspell final : public Analyser {
       return a.noun != b.noun ? a.noun : a.keep > b.keep;
     });
     std::vector<BaseForm> out;
+    out.reserve(ranked.size() + parts.size());
     for (Ranked& r : ranked) out.push_back({std::move(r.stem), Origin::Hunspell});
     // BaseForms lower-cases the parts' stems.
     out.insert(out.end(), parts.begin(), parts.end());
@@ -193,6 +194,7 @@ class Hunspell final : public Analyser {
     char** list = nullptr;
     const int n = stem_(handle_, &list, w.c_str());
     std::vector<std::string> out;
+    if (n > 0) out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) out.emplace_back(list[i]);
     if (list != nullptr) freeList_(handle_, &list, n);
     return out;

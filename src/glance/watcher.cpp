@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace glance {
 namespace {
@@ -50,7 +51,7 @@ std::string RowText(const data::Table& table, int language) {
 }  // namespace
 
 Watcher::Watcher(Host& host, platform::Desktop& desktop, platform::Clipboard& clipboard, Sources sources)
-    : host_(host), desktop_(desktop), clipboard_(clipboard), sources_(sources) {
+    : host_(host), desktop_(desktop), clipboard_(clipboard), sources_(std::move(sources)) {
   clipboard_.SetChangeHandler([this] { OnCopy(); });
 }
 

@@ -37,6 +37,7 @@ class Clipboard {
   // Called on the interface thread once another program's new copy can be
   // read; an empty function stops the calls. Sessions that cannot tell
   // never call it, and the clipboard is only polled.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep it.
   virtual void SetChangeHandler(std::function<void()> handler) { (void)handler; }
 };
 

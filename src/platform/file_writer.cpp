@@ -179,8 +179,9 @@ void FileWriter::Open(const struct ::stat* old) {
   RemoveStaleTemps(dir, base);
   // O_EXCL with mode 0666 lets the umask decide the mode of a new file, as for
   // any file the user creates; an existing file keeps its own mode and owner.
+  const std::string stem = dir + "/." + base + "." + std::to_string(::getpid()) + ".";
   for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_ = dir + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+    temp_ = stem + std::to_string(attempt) + ".tmp";
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -241,13 +242,11 @@ bool FileWriter::Commit() {
   } else if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
     // Some file systems have no RENAME_NOREPLACE: a hard link fails as well
     // when the name is taken.
-    if (errno != EINVAL && errno != ENOSYS) {
+    const bool noReplaceMissing = errno == EINVAL || errno == ENOSYS;
+    if (!noReplaceMissing || ::link(temp_.c_str(), target_.c_str()) != 0)
       Fail(errno);
-    } else if (::link(temp_.c_str(), target_.c_str()) != 0) {
-      Fail(errno);
-    } else {
+    else
       ::unlink(temp_.c_str());
-    }
   }
   if (!ok()) return false;
   committed_ = true;

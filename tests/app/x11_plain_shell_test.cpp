@@ -29,6 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A variable of this process's environment; empty when it is not set.
+std::string Env(const char* name) {
+  const char* value = getenv(name);
+  return value ? value : "";
+}
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -66,6 +72,7 @@ pid_t Start(const std::string& program, const std::string& dir, const std::vecto
   dup2(err, STDERR_FILENO);
   if (chdir(dir.c_str()) != 0) _exit(126);
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -107,11 +114,11 @@ std::string ClipboardText() {
 // PATH, HOME, DISPLAY and a TMPDIR of its own.
 class PlainShellProgram {
  public:
-  PlainShellProgram() : display_(getenv("DISPLAY")) {
+  PlainShellProgram() : display_(Env("DISPLAY")) {
     fixture::MakeDictionary(data_.File("PRO.MDB"), {{1, {"talo", "house", "hus", "Haus n", "maja", "-"}}},
                             {});
-    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", std::string("HOME=") + getenv("HOME"),
-                                          "DISPLAY=" + display_, "TMPDIR=" + tmp_.path().string()};
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + Env("HOME"), "DISPLAY=" + display_,
+                                          "TMPDIR=" + tmp_.path().string()};
     pid_ = Start(POLYGLOTTA_PROGRAM, data_.path().string(), env, tmp_.File("stderr"));
   }
   ~PlainShellProgram() {

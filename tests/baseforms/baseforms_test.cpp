@@ -30,7 +30,7 @@ std::string Words(const std::vector<BaseForm>& forms) {
   return s;
 }
 
-struct Case {
+struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the rows read
   int language;
   const char* word;
   const char* first;  // expected first base form; "" for none

@@ -154,8 +154,8 @@ TEST_F(Form1CommandsTest, LanguagesAndARightClickPlaceTheDialogByShowAt) {
   QTest::mouseClick(background, Qt::RightButton, {}, at);
   ASSERT_TRUE(dialog.isVisible());
   const QPoint pointer = background->mapToGlobal(at);
-  EXPECT_NEAR(dialog.x() + dialog.width() / 2, pointer.x(), 2);
-  EXPECT_NEAR(dialog.y() + dialog.height() / 2, pointer.y(), 2);
+  EXPECT_NEAR(dialog.x() + dialog.width() / 2.0, pointer.x(), 2);
+  EXPECT_NEAR(dialog.y() + dialog.height() / 2.0, pointer.y(), 2);
   dialog.hide();
 
   // A right click on a control is the control's own.

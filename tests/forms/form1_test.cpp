@@ -69,6 +69,7 @@ class Form1Test : public testing::Test {
   std::string Box(int i) const { return Codes(form->Sana(i)->text()); }
   std::vector<std::string> Rows(QListWidget* list) const {
     std::vector<std::string> rows;
+    rows.reserve(list->count());
     for (int r = 0; r < list->count(); ++r) rows.push_back(Codes(list->item(r)->text()));
     return rows;
   }
@@ -229,7 +230,7 @@ TEST_F(Form1Test, WordBoxKeys) {
   // A Swedish word typed with capitals beyond ASCII.
   form->Sana(3)->setFocus();
   form->Sana(3)->clear();
-  for (QString ch : {QStringLiteral("Ö"), QStringLiteral("L")})
+  for (const QString& ch : {QStringLiteral("Ö"), QStringLiteral("L")})
     QTest::sendKeyEvent(QTest::Click, form->Sana(3), Qt::Key_unknown, ch, Qt::NoModifier);
   QTest::keyClick(form->Sana(3), Qt::Key_Return);
   EXPECT_EQ(Box(3), "\xF6l");

@@ -47,7 +47,7 @@ class FileWriterTest : public ::testing::Test {
 // What the target may be: each refusal names its cause, leaves what was there
 // and no temporary file.
 TEST_F(FileWriterTest, ARefusedTargetIsLeftAsItWas) {
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the rows read
     const char* name;
     Target target;
     const char* before;  // the file's text; nullptr: none; "/": a folder; "|": a FIFO

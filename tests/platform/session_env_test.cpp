@@ -133,7 +133,7 @@ TEST_F(SessionEnvTest, PrepareSetsBothVariablesForAPlainShellAndLeavesASessionAl
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   PrepareSessionEnvironment();
   ASSERT_NE(getenv("XDG_RUNTIME_DIR"), nullptr);
-  EXPECT_EQ(std::string(getenv("XDG_RUNTIME_DIR")), Private());
+  EXPECT_STREQ(getenv("XDG_RUNTIME_DIR"), Private().c_str());
   ASSERT_NE(getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr);
   EXPECT_STREQ(getenv("DBUS_SESSION_BUS_ADDRESS"), kNoBusAddress);
 

@@ -254,7 +254,8 @@ TEST_F(PortalTest, TheClipboardGoesThroughThePortalWhileTheSessionRuns) {
 
 TEST_F(PortalTest, WithoutASessionBusNoPortalIsAskedAndNoBusStarted) {
   StartFake();
-  const std::string bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string bus = set ? set : "";
   // The start-up's no-bus address, and no address with no bus socket in the runtime folder.
   for (const char* address : {"disabled:", ""}) {
     SCOPED_TRACE(address);

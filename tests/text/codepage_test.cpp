@@ -12,7 +12,7 @@ namespace {
 // defines a character.
 char32_t SystemConversion(std::uint8_t code, const char* page) {
   iconv_t cd = iconv_open("UTF-32LE", page);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0xFFFFFFFF;
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return 0xFFFFFFFF;
   char in = static_cast<char>(code);
   char32_t out = 0;
   char* inp = &in;

@@ -107,6 +107,7 @@ std::vector<std::string> Sample(std::mt19937& rng, int n) {
   const std::vector<std::string> tails = {"",     " 1", " 2",          " 5",  " m", " n",  " f", " -en",
                                           " -et", "-t", " mit Garten", "kko", " %", " xy", "-"};
   std::vector<std::string> out;
+  out.reserve(n);
   for (int i = 0; i < n; ++i)
     out.push_back(stems[rng() % stems.size()] + tails[rng() % tails.size()] + tails[rng() % tails.size()]);
   return out;

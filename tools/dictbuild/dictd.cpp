@@ -323,7 +323,8 @@ bool ReadDictionary(const std::string& index_path, const std::string& dict_path,
   for (const IndexLine& l : index) {
     if (l.key.starts_with("00database") || l.key.starts_with("00-database")) meta.insert(l.offset);
     if (l.offset > data.size() || l.length > data.size() - l.offset) {
-      error = index_path + ": entry \"" + l.key + "\" lies beyond the end of " + dict_path;
+      error = index_path + ": entry \"" + l.key + "\" lies beyond the end of ";
+      error += dict_path;
       return false;
     }
     auto [it, fresh] = spans.emplace(l.offset, l.length);

@@ -29,6 +29,11 @@ namespace fs = std::filesystem;
 
 constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et", "ru"};
 
+// A build takes half a minute: each step says on stderr what it makes.
+void Progress(const std::string& step) {
+  std::fprintf(stderr, "%s...\n", step.c_str());
+}
+
 void Usage() {
   std::fputs(
       "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
@@ -49,9 +54,10 @@ void Usage() {
 bool ReadSource(const std::string& dir, const std::string& name, std::vector<DictEntry>& out,
                 std::string& error, unsigned keep) {
   // Debian installs freedict-NAME.*; a plain NAME.* is accepted as well.
+  const std::string folder = dir + "/";
   for (const std::string& stem : {"freedict-" + name, name}) {
-    const std::string index = dir + "/" + stem + ".index";
-    const std::string dict = dir + "/" + stem + ".dict.dz";
+    const std::string index = folder + stem + ".index";
+    const std::string dict = folder + stem + ".dict.dz";
     if (fs::exists(index) && fs::exists(dict)) return ReadDictionary(index, dict, out, error, keep);
   }
   error = "missing source " + dir + "/freedict-" + name +
@@ -103,6 +109,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       {"swe-rus", &s.swe_rus, kDef | kPron},
       {"eng-fin", &s.eng_fin, 0}};
   for (const auto& [name, target, keep] : files) {
+    Progress(std::string("Reading FreeDict ") + name);
     if (!ReadSource(dictd_dir, name, *target, error, keep)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
@@ -110,12 +117,14 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   }
   for (const char* via : {"pol", "fra", "ita", "nld"}) {
     Sources::Pivot& p = s.pivots.emplace_back();
+    Progress(std::string("Reading FreeDict fin-") + via + " and " + via + "-rus");
     if (!ReadSource(dictd_dir, std::string("fin-") + via, p.from_finnish, error, kDef) ||
         !ReadSource(dictd_dir, std::string(via) + "-rus", p.to_russian, error, 0)) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
   }
+  Progress("Reading the wordnets and the CLDR data");
   SenseEvidence evidence;
   if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) ||
       !ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, error) ||
@@ -132,6 +141,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
     const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
     const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
+    Progress("Aligning senses");
     Rows rows = AlignSources(std::move(s));
     LayOutSenses(rows, evidence);
     // Explanations first; then the rows keep only what the fields need.
@@ -144,6 +154,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+    Progress("Formatting the entries");
     fields = FormatRows(rows, swedish, german, swedish_ipa);
   }
   if (static_cast<std::int64_t>(fields.size()) >= kOwnIdBase) {
@@ -154,6 +165,9 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   // What the user wrote in the files being replaced, and what of it has no place.
   Carried carried;
   std::string unplaced_path;
+  const bool old_files = fs::exists(out_dir + "/PRO.MDB") || fs::exists(out_dir + "/SELITYs.MDB");
+  Progress(std::string(old_files ? "Keeping your own words and explanations, writing" : "Writing") +
+           " PRO.MDB and SELITYs.MDB in " + out_dir);
   if (!CarryOver(out_dir, fields, explanations, carried, error) ||
       (!carried.unplaced.empty() && !WriteUnplaced(out_dir, carried.unplaced, unplaced_path, error)) ||
       !WriteDatabases(out_dir, fields, explanations, carried, error)) {

@@ -97,7 +97,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
           ins, error))
     return false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_int64(ins.get(), 1, static_cast<sqlite3_int64>(i) + 1);
     for (std::size_t l = 0; l < kLangs; ++l) {
       const auto page = PageOf(l);
       BindText(ins.get(), static_cast<int>(l + 2),
@@ -124,7 +124,7 @@ bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
   if (!Prepare(db.get(), "INSERT INTO kirjoitetut (numero, tiiviste) VALUES (?,?)", rec, error)) return false;
   for (std::size_t i = 0; i < explanations.size(); ++i) {
     if (explanations[i].empty()) continue;
-    sqlite3_bind_int64(rec.get(), 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_int64(rec.get(), 1, static_cast<sqlite3_int64>(i) + 1);
     sqlite3_bind_int64(rec.get(), 2, ExplanationHash(StoredExplanation(explanations[i])));
     if (!Step(db.get(), rec.get(), error)) return false;
   }
@@ -295,7 +295,8 @@ bool ReadFigures(const std::string& dir, Figures& f, std::string& error) {
   Stmt count;
   if (!Prepare(expl.get(), "SELECT count(*) FROM selitys WHERE selitys <> ''", count, error)) return false;
   if (sqlite3_step(count.get()) == SQLITE_ROW) f.explanations = sqlite3_column_int64(count.get(), 0);
-  f.bytes = static_cast<long long>(fs::file_size(word_path) + fs::file_size(expl_path));
+  f.bytes =
+      static_cast<long long>(fs::file_size(word_path)) + static_cast<long long>(fs::file_size(expl_path));
   return true;
 }
 

@@ -206,7 +206,7 @@ void Form1::createControls() {
 
 void Form1::createMenu() {
   QMenuBar* bar = menuBar();
-  auto item = [this](QMenu* menu, const char* name, const char* caption) {
+  auto item = [](QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(Utf8(caption));
     a->setObjectName(Utf8(name));
     return a;

@@ -189,8 +189,9 @@ void UndoLeftBindings(Display* d) {
       bool changed = false;
       for (const auto& [keycode, keysym] : bound) {
         KeySym* row = syms + (keycode - first) * perKey;
+        const KeySym wanted = keysym;  // clang before 16 cannot capture a structured binding
         const bool ours =
-            std::all_of(row, row + perKey, [&](KeySym s) { return s == keysym || s == NoSymbol; }) &&
+            std::all_of(row, row + perKey, [wanted](KeySym s) { return s == wanted || s == NoSymbol; }) &&
             row[0] == keysym;
         if (!ours) continue;
         std::fill(row, row + perKey, NoSymbol);

@@ -20,7 +20,7 @@ struct Seen {
 
 // Reads the dialog, replaces the text when `typed` is given, then presses
 // OK or Cancel.
-void Drive(Seen& seen, std::optional<QString> typed, QDialogButtonBox::StandardButton press) {
+void Drive(Seen& seen, const std::optional<QString>& typed, QDialogButtonBox::StandardButton press) {
   WhenModal<QDialog>([&seen, typed, press](QDialog* dialog) {
     auto* input = dialog->findChild<QLineEdit*>("input");
     auto* prompt = dialog->findChild<QLabel*>("prompt");

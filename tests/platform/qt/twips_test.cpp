@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 TEST(TwipsTest, ToPixelsRoundsToNearest) {
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the rows read
     int twips;
     double dpi;
     int want;
@@ -37,7 +37,7 @@ TEST(TwipsTest, ToPixelsRoundsToNearest) {
 }
 
 TEST(TwipsTest, ToTwipsRoundsAndClamps) {
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): fields in the order the rows read
     int pixels;
     double dpi;
     int want;

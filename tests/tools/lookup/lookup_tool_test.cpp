@@ -15,8 +15,6 @@
 
 namespace {
 
-using fixture::Entry;
-
 struct ToolRun {
   int status = -1;
   std::string out, err;
