@@ -204,20 +204,40 @@ void DropHyponyms(Rows& rows) {
 }
 
 // Merges rows that share a word and translate alike in every other column
-// both fill (at least one). True when any were merged.
-bool Merge(Rows& rows, std::vector<bool>& gone) {
+// both fill (at least one), or alike in at least two and apart in one where
+// one row's word is rare (outside the frequency lists): "kuolema | death |
+// Tod | смерть" and "kuolema | death | Tod | погибель" are one sense with a
+// synonym. The commoner word stays in the field, the other goes to the
+// further translations, and only when another row still has it, so that no
+// word stops being findable. True when any were merged.
+bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
   std::vector<std::array<std::string, kLangs>> keys(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l)
       if (!rows[i].word[l].empty()) keys[i][l] = Fold(rows[i].word[l], l);
+  // Rows of each word in each column, by the hash of the folded word.
+  std::array<std::unordered_map<std::size_t, int>, kLangs> rows_of;
+  const std::hash<std::string> hash;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (!gone[i] && !keys[i][l].empty()) ++rows_of[l][hash(keys[i][l])];
+  // Whether b's word of column m wins over a's when the two differ.
+  auto commoner = [&](std::size_t a, std::size_t b, std::size_t m) {
+    return WordScore(ev, m, rows[b].word[m]) > WordScore(ev, m, rows[a].word[m]);
+  };
   auto alike = [&](std::size_t a, std::size_t b, std::size_t l) {
-    int same = 0;
+    int same = 0, apart = 0;
     for (std::size_t m = 0; m < kLangs; ++m) {
       if (m == l || keys[a][m].empty() || keys[b][m].empty()) continue;
-      if (keys[a][m] != keys[b][m]) return false;
-      ++same;
+      if (keys[a][m] == keys[b][m]) {
+        ++same;
+        continue;
+      }
+      const bool rare = WordScore(ev, m, rows[a].word[m]) == 0 || WordScore(ev, m, rows[b].word[m]) == 0;
+      const std::string& loser = commoner(a, b, m) ? keys[a][m] : keys[b][m];
+      if (!rare || rows_of[m][hash(loser)] < 2 || ++apart > 1) return false;
     }
-    return same > 0;
+    return apart == 0 ? same > 0 : same >= 2;
   };
   bool merged = false;
   for (std::size_t l = 0; l < kLangs; ++l) {
@@ -238,13 +258,18 @@ bool Merge(Rows& rows, std::vector<bool>& gone) {
         Row& a = rows[*into];
         Row& b = rows[i];
         for (std::size_t m = 0; m < kLangs; ++m) {
-          if (a.word[m].empty() && !b.word[m].empty()) {
-            a.word[m] = b.word[m];
+          if (!keys[*into][m].empty()) --rows_of[m][hash(keys[*into][m])];
+          if (!keys[i][m].empty()) --rows_of[m][hash(keys[i][m])];
+          if (!b.word[m].empty() &&
+              (a.word[m].empty() || (keys[*into][m] != keys[i][m] && commoner(*into, i, m)))) {
+            std::swap(a.word[m], b.word[m]);
             keys[*into][m] = keys[i][m];
+            AddMore(a, m, b.word[m]);
           } else {
             AddMore(a, m, b.word[m]);
           }
           for (const std::string& w : b.more[m]) AddMore(a, m, w);
+          if (!keys[*into][m].empty()) ++rows_of[m][hash(keys[*into][m])];
         }
         if (a.definition.empty()) a.definition = b.definition;
         if (a.pos.empty()) a.pos = b.pos;
@@ -489,7 +514,7 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
   DropHyponyms(rows);
   std::vector<bool> gone(rows.size());
   for (int pass = 0; pass < 8; ++pass) {
-    bool changed = Merge(rows, gone);
+    bool changed = Merge(rows, gone, ev);
     Weigh(rows, ev);
     changed = Cap(rows, gone) || changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {

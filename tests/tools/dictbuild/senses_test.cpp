@@ -52,6 +52,23 @@ TEST(Senses, RowsTranslatingAlikeAreMergedRowsMerelySharingAWordAreNot) {
   EXPECT_EQ(rows[2].word[kSv], "gran");
 }
 
+TEST(Senses, RowsApartOnlyInOneRareSynonymThatStaysFindableAreMerged) {
+  // kuolema: a second row differing only in a rare Russian synonym that
+  // another row still holds is the same sense; one whose synonym no other row
+  // holds stays, and so does one that differs in a common word.
+  Rows rows = {R({"kuolema", "death", "", "Tod", "surm", "смерть"}),
+               R({"kuolema", "death", "", "Tod", "surm", "погибель"}),
+               R({"tuho", "", "", "", "", "погибель"}), R({"kuolema", "death", "", "Tod", "", "кончина"}),
+               R({"kuolema", "death", "", "Tod", "", "конец"})};
+  rows[2].word[kSv] = "undergång";
+  const SenseEvidence ev = Evidence({{kRu, {"смерть", "конец"}}, {kEn, {"death"}}, {kDe, {"tod"}}});
+  LayOutSenses(rows, ev);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(Column(rows, kRu), (std::vector<std::string>{"смерть", "погибель", "кончина", "конец"}));
+  EXPECT_EQ(rows[0].word[kEt], "surm");
+  EXPECT_EQ(rows[1].word[kFi], "tuho");
+}
+
 TEST(Senses, AtMostFourRowsPerWordTheCommonestKeepItTheOthersTakeTheirNextWord) {
   // "olla" in six rows: the four whose other words are commonest keep it; of
   // the other two, one has a next Finnish word of its sense, one has none and
