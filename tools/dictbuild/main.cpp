@@ -90,7 +90,7 @@ void PrintRow(const FieldTexts& fields) {
 
 int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
           const std::string& wordnet_dir, const std::string& wiktionary_et_dir, const std::string& panlex_dir,
-          const std::string& out_dir) {
+          const std::string& frequency_dir, const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
@@ -133,6 +133,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
+  ReadCommonLemmas(frequency_dir, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
   // are out of them, and the rows once they are field texts: peak memory.
   std::vector<FieldTexts> fields;
@@ -326,12 +327,14 @@ int main(int argc, char** argv) {
     else
       return Usage(), 2;
   }
-  // The Estonian sources are kept beside the wordnets, in the repository and
-  // where the package installs the builder's sources.
+  // The Estonian sources and the lists of the commonest lemmas are kept
+  // beside the wordnets, in the repository and where the package installs the
+  // builder's sources.
   fs::path omw = fs::path(omw_dir).lexically_normal();
   if (!omw.has_filename()) omw = omw.parent_path();  // "omw-wikt/"
   const fs::path sources = omw.parent_path();
   if (wiktionary_et_dir.empty()) wiktionary_et_dir = (sources / "wikt-et-en").string();
   if (panlex_dir.empty()) panlex_dir = (sources / "panlex-et-fi").string();
-  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, wiktionary_et_dir, panlex_dir, out_dir);
+  return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, wiktionary_et_dir, panlex_dir,
+               (sources / "frequency").string(), out_dir);
 }

@@ -284,14 +284,17 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
 // At most four rows of a word in each column, the heaviest; the others take
 // their next word of the sense there, or none. True when any changed.
 // The two heaviest rows keep the word; of the others, a row that is the only
-// one of a word (not a phrase) in another column, and
+// one of a word (not a phrase, and in the frequency lists or among the
+// commonest lemmas: a rare compound
+// like "palvelutasosopimus | service" does not push out a sense of "service")
+// in another column, and
 // would go with the word taken out, is kept first (the word stays findable),
 // then the heavier, where a row that is a word's only translation into the
 // column or the only row of this word with a column filled counts as heavier
 // by half a frequent word.
 constexpr std::size_t kSurelyKept = 2;
 constexpr float kOnlyBonus = 0.5f;
-bool Cap(Rows& rows, const std::vector<bool>& gone) {
+bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
   bool changed = false;
   std::array<std::unordered_map<std::string, int>, kLangs> count;
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -304,7 +307,8 @@ bool Cap(Rows& rows, const std::vector<bool>& gone) {
       if (rows[i].word[m].empty()) continue;
       ++filled;
       if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1 &&
-          rows[i].word[m].find(' ') == std::string::npos)
+          rows[i].word[m].find(' ') == std::string::npos &&
+          (WordScore(ev, m, rows[i].word[m]) > 0 || ev.common[m].count(Fold(rows[i].word[m], m)) > 0))
         sole = true;
     }
     return sole && filled == 2;
@@ -387,6 +391,18 @@ bool ReadSenseEvidence(const std::string& node_modules_dir, SenseEvidence& out, 
     }
   }
   return true;
+}
+
+void ReadCommonLemmas(const std::string& dir, SenseEvidence& ev) {
+  static constexpr std::array<const char*, kLangs> kFiles = {"fi.txt", "en.txt", "sv.txt",
+                                                             "de.txt", "et.txt", "ru.txt"};
+  for (std::size_t l = 0; l < kLangs; ++l) {
+    std::ifstream in(dir + "/" + kFiles[l], std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) ev.common[l].insert(Fold(line, l));
+    }
+  }
 }
 
 bool ReadWordnetSenses(const std::string& wordnet_dir, const Wordnet& wn, SenseEvidence& ev,
@@ -516,7 +532,7 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
   for (int pass = 0; pass < 8; ++pass) {
     bool changed = Merge(rows, gone, ev);
     Weigh(rows, ev);
-    changed = Cap(rows, gone) || changed;
+    changed = Cap(rows, gone, ev) || changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto filled = std::count_if(rows[i].word.begin(), rows[i].word.end(),
                                         [](const std::string& w) { return !w.empty(); });

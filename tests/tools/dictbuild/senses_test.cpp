@@ -94,6 +94,33 @@ TEST(Senses, AtMostFourRowsPerWordTheCommonestKeepItTheOthersTakeTheirNextWord) 
   EXPECT_EQ(fields[5][kFi], "pysyä");
 }
 
+TEST(Senses, ARareCompoundDoesNotPushOutASenseButACommonLemmaStaysFindable) {
+  // Six rows of "service": four senses with Swedish, two Finnish words that
+  // only this row holds. A rare compound loses the word (and, left with one
+  // language, goes); a word among the commonest lemmas keeps its row.
+  auto make = [] {
+    Rows rows;
+    const char* fi[] = {"palvelu", "huolto", "jumalanpalvelus", "tarjoilu"};
+    const char* sv[] = {"tjänst", "service", "gudstjänst", "servering"};
+    for (int i = 0; i < 4; ++i) rows.push_back(R({fi[i], "service", sv[i], "", "", ""}));
+    rows.push_back(R({"palvelutasosopimus", "service", "", "", "", ""}));
+    rows.push_back(R({"kirkkomusiikkiteos", "service", "", "", "", ""}));
+    return rows;
+  };
+  SenseEvidence ev = Evidence({{kEn, {"service"}}, {kFi, {"palvelu", "huolto"}}});
+  Rows rows = make();
+  LayOutSenses(rows, ev);
+  EXPECT_EQ(Column(rows, kFi),
+            (std::vector<std::string>{"palvelu", "huolto", "jumalanpalvelus", "tarjoilu"}));
+  ev.common[kFi].insert(text::ToLower(text::Utf8ToCodes("palvelutasosopimus", text::PageOfLanguage(1)),
+                                      text::PageOfLanguage(1)));
+  rows = make();
+  LayOutSenses(rows, ev);
+  const std::vector<std::string> fi = Column(rows, kFi);
+  EXPECT_NE(std::find(fi.begin(), fi.end(), "palvelutasosopimus"), fi.end());
+  EXPECT_EQ(std::find(fi.begin(), fi.end(), "kirkkomusiikkiteos"), fi.end());
+}
+
 TEST(Senses, TheCommonestSenseIsNumberedFirstWhateverTheSourceOrder) {
   Rows rows = {R({"kalaparvi", "school", "stim", "Schwarm", "", ""}),
                R({"koulu", "school", "skola", "Schule", "kool", "школа"})};
