@@ -30,6 +30,12 @@ std::string Fold(const std::string& w, std::size_t lang) {
   return text::ToLower(text::Utf8ToCodes(w, Page(lang)), Page(lang));
 }
 
+// Whether a word is among the commonest lemmas of its language.
+bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
+                            std::hash<std::string>()(Fold(word, lang)));
+}
+
 std::vector<std::string> Parts(const std::string& s) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -308,7 +314,7 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
       ++filled;
       if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1 &&
           rows[i].word[m].find(' ') == std::string::npos &&
-          (WordScore(ev, m, rows[i].word[m]) > 0 || ev.common[m].count(Fold(rows[i].word[m], m)) > 0))
+          (WordScore(ev, m, rows[i].word[m]) > 0 || CommonLemma(ev, m, rows[i].word[m])))
         sole = true;
     }
     return sole && filled == 2;
@@ -400,8 +406,9 @@ void ReadCommonLemmas(const std::string& dir, SenseEvidence& ev) {
     std::ifstream in(dir + "/" + kFiles[l], std::ios::binary);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty()) ev.common[l].insert(Fold(line, l));
+      if (!line.empty()) ev.common[l].push_back(std::hash<std::string>()(Fold(line, l)));
     }
+    std::sort(ev.common[l].begin(), ev.common[l].end());
   }
 }
 

@@ -112,8 +112,8 @@ TEST(Senses, ARareCompoundDoesNotPushOutASenseButACommonLemmaStaysFindable) {
   LayOutSenses(rows, ev);
   EXPECT_EQ(Column(rows, kFi),
             (std::vector<std::string>{"palvelu", "huolto", "jumalanpalvelus", "tarjoilu"}));
-  ev.common[kFi].insert(text::ToLower(text::Utf8ToCodes("palvelutasosopimus", text::PageOfLanguage(1)),
-                                      text::PageOfLanguage(1)));
+  ev.common[kFi].push_back(std::hash<std::string>()(text::ToLower(
+      text::Utf8ToCodes("palvelutasosopimus", text::PageOfLanguage(1)), text::PageOfLanguage(1))));
   rows = make();
   LayOutSenses(rows, ev);
   const std::vector<std::string> fi = Column(rows, kFi);
