@@ -49,6 +49,7 @@ pid_t Spawn(const std::vector<std::string>& args, uid_t uid, gid_t gid, const st
   }
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
@@ -65,7 +66,7 @@ QJsonObject Tree() {
 int FocusedIn(const QJsonObject& node) {
   if (node.value("focused").toBool()) return node.value("pid").toInt();
   for (const char* key : {"nodes", "floating_nodes"}) {
-    for (const QJsonValue& child : node.value(key).toArray())
+    for (const auto& child : node.value(key).toArray())
       if (const int pid = FocusedIn(child.toObject())) return pid;
   }
   return 0;

@@ -43,6 +43,7 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
   dup2(devnull, STDERR_FILENO);
   if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
