@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # polyglotta_add_test(NAME [QT | X11 | WAYLAND] SOURCES <files...> LIBS <targets...>
 #                     [RUN_UNDER <command...>])
 # One GoogleTest executable, registered with ctest test by test. Discovery runs

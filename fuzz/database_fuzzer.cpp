@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as PRO.MDB to the opening of the dictionary and to
 // lookups on it: a file from outside may be anything, and none of it may
 // crash the program, hang it or break a promise of the lookup.

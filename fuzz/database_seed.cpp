@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed of database_fuzzer: a small valid PRO.MDB made by the test
 // fixtures, in 512-byte pages so the fuzzer can reach every page.
 //   database_seed FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary settings files and names to the profile functions.
 //
 // Input: section NUL key NUL value NUL second-key NUL file text; missing

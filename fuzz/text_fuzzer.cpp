@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the text helpers and checks the properties their
 // headers promise: the code tables round-trip every 8-bit text through UTF-8
 // in both code pages and never fail on arbitrary UTF-8; EncodeWord and

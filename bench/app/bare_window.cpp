@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a bare Qt window of the main
 // window's size with a menu bar, four line edits and four lists, and nothing
 // else (no database, no settings).

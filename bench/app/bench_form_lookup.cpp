@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LookUpWord in the main window, the four lists filled (offscreen), against
 // the same seeks and walks written directly on SQLite with statements
 // prepared once. Each iteration looks up a few hundred words of the default

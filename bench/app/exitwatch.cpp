@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program, waits for its window of the given title, leaves it the
 // way a user does, and reports on standard output the milliseconds from that
 // command to the window going and to the process's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, on standard output, the milliseconds from the
 // start to the moment a window of the given title is viewable on the X
 // display, and the program's resident memory a given time after the start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base forms per language: BM_First makes a new finder for every question,
 // so each one loads the language's analyser (the finder's destruction is not
 // timed: a program keeps its analysers to the end); BM_Later asks a loaded

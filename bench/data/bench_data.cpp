@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seek and a walk of 20 rows on the word index of kaikki, through the
 // adapter and with raw SQLite statements prepared once, in the same run.
 // Both read the same fields (ID and kieli1..kieli4) and turn the texts into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from the copy to the last key sent on the RemoteDesktop portal's
 // path: another program copies a word (the stand-in portal of
 // tests/support/targets/wayland_fake_portal.cpp announces it), the portal's

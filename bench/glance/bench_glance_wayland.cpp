@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from the copy to the last typed character: a word is selected in
 // another program (the Qt target of tests/support/targets) and copied with
 // its own Ctrl+C; the Wayland clipboard hears the new selection and the

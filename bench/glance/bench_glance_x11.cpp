@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the copy to the last typed character, and from the copy to the
 // pop-up on the screen, as the program does it: the X11 clipboard hears the
 // copy and the watcher ticks at once (the 500 ms timer runs beside it as

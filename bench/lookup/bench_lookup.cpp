@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LookUpWord's data part against the same seeks and walks written directly
 // on SQLite with statements prepared once. Each iteration looks up every word
 // of a fixed set of a few hundred, timing each lookup, and reports the median

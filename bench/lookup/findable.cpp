@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // findable [FOLDER]: how many dictionary entries a user finds by typing them.
 // For every entry of PRO.MDB in FOLDER (default: the current folder) and every
 // language it has, the headword (the decoded word, lower-cased in the

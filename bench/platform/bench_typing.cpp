@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // X11Desktop::TypeText for one 20-character translation into the Xlib
 // target, with the Finnish layout: Cyrillic letters, none of which the
 // keymap has, against Latin letters that it has. At the end the target's

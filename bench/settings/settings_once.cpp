@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes GLOSSA.INI of the given number of MiB of blank lines in a new
 // temporary folder, runs one ReadSettings or WriteSettings there and prints
 // its wall time. The file is written in small pieces, so the process's peak

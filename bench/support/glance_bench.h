@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Glance benchmarks share: the event loop run until something has
 // happened, the Qt target's field read from the file it writes, and the
 // figures (milliseconds, nearest-rank percentiles).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing helper shared by the lookup benchmarks: one lookup per word, each
 // timed on its own, and the median reported as the iteration's time (use it
 // with UseManualTime), so a few slow words do not decide the figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up and exit watchers share: finding a program's window by
 // its title on the X display, through the window manager's frames.
 #pragma once

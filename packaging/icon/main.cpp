@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-icons OUTDIR: writes the program's smiley (forms::SmileyPicture)
 // as the menu icons: OUTDIR/SIZE/polyglotta.png for the hicolor sizes and
 // OUTDIR/polyglotta.svg, the same drawing as vector shapes.

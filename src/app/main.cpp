@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: one main window over the dictionary of the current directory.
 #include "app/startup.h"
 #include "platform/qt/clipboard_handover.h"

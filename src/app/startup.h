@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up sequence that brings the main window up, and the two ways the
 // run ends. Nothing here ends the process: the results and the end handler
 // let main() (or a test) decide what ending means.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the program's windows. It creates each window once (the main
 // window and the About box at construction, since the start-up sets them up;
 // the others on first use), keeps them for the whole run, and wires the calls

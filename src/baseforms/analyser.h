@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backends behind BaseForms. They work in UTF-8; BaseForms converts to
 // and from the program's codes and puts the table of irregular forms in
 // front of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base forms of an inflected word, per language, behind one interface: the
 // lookup asks for the candidate base forms of a word that is no entry and
 // keeps those that are entries. No Qt, no database.

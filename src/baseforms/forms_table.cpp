@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Estonian through a table of inflected forms: lines "form TAB lemma",
 // sorted by the form's bytes, linked into the program as read-only data
 // (data/et-forms.tsv.xz, decompressed by the build). It has a section of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Swedish, German and Russian through libhunspell's stemmer. Its stems are
 // guesses: they are ordered by how much of the word's beginning they keep,
 // and a stem that lost a prefix of the word gets it back, since a dropped

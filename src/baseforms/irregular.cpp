@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of irregular forms, in front of each language's analyser: the
 // forms an analyser gets wrong or not at all and that running text is full
 // of (Swedish är is no form of ära, finns none of fin; English is is none of

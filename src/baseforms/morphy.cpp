@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // English through WordNet's morphy: a word's exceptions (noun.exc, verb.exc,
 // adj.exc, adv.exc), then its detachment rules, each candidate kept only when
 // it is a lemma of that part of speech (index.noun, index.verb, index.adj,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared library opened with dlopen when an analyser is first needed, so
 // that the program does not load it (and what it depends on) at start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finnish through libvoikko's morphological analysis: the base form of each
 // reading, a participle's verb, and a compound's last part as a hint.
 #include <string_view>

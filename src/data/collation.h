@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word collations of the dictionary's word indexes (text/wordorder.h),
 // registered on every connection that opens a PRO.MDB, and the migration of
 // files whose word indexes were made in another collation.

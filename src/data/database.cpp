@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table is read through three statements per index, each prepared once and
 // reset as soon as a batch of rows has been read, so no read transaction (and
 // no shared lock) outlives a call:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table-type access to the program's SQLite files: open a table, choose one
 // of its indexes by name, seek a key, walk on in index order, read and write
 // fields by name. Text crosses this interface as the program's 8-bit codes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two databases of a run and how they are opened at start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of editing an explanation, apart from the box that shows it: the
 // mark of typed text not yet written, its save and the retry at the next
 // focus loss, keeping a text that cannot be saved in the recovery file when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The explanation of an entry in SELITYs.MDB: table selitys, the entry
 // number in numero (index numerohaku), the text in selitys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Explanations that could not be saved in SELITYs.MDB when the program was
 // left, kept in a CSV file beside it (UTF-8, "numero,selitys", every field in
 // double quotes with its quotes doubled), so that nothing typed is lost. The

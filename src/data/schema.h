@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the program's two database files, shared by the dictionary
 // builder, the tools and the test fixtures.
 #pragma once

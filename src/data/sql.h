@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces of SQL shared by the database adapter, the collation
 // migration and the tools: names compared and quoted as SQLite treats them,
 // statements run, and the language of a word column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures the windows draw themselves: the six flag bitmaps and the
 // two smiley icons. Drawn in the 16 standard colours, without antialiasing,
 // as small bitmaps of that kind look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's 8-bit codes shown in and taken from widgets. A control shows
 // its codes through the code page of its face: 1252 for ordinary faces, 1251
 // once the Cyrillic face is applied to it (and 1252 again when that failed).

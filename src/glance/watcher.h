@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glance: the switch, the clipboard watcher that translates a copied word
 // and types the translation back into the program it came from, and the
 // pick and cancel of the quick result pop-up, without any widget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/baseform_step.h"
 
 #include "lookup/search.h"

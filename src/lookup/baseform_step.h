@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base-form step of the lookups: when a word is no entry, the base forms
 // the analysers give for it that are entries. Text is the program's 8-bit
 // codes, words lower-cased in their language's code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data work of the word lookup, the row selection, the double-click and
 // the list-length command, without any widget. The main window fills its
 // lists and word boxes from these results; the quick tools and benchmarks call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search steps that the main window's lookup and the clipboard watcher
 // share: choosing a language's index, the seek, the own-word check and the
 // order of sorted lists. Text is the program's 8-bit codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard in its plain-text form, as the main window's Copy and
 // Paste and the quick-translation watcher use it. Bound to the real
 // clipboard by platform/qt/make_clipboard.h and to FakeClipboard in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Other programs' windows as the quick translation sees them: which window is
 // active and which has the keyboard focus system-wide, giving them back, and
 // typing a text into the focused window. The window layer binds this to the

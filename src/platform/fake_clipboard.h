@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory Clipboard for tests. Records every put and clear in order;
 // `text` can also be set directly, or another program's copy made with
 // Copy(), which also gives it an origin and tells the change handler.

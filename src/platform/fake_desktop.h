@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory Desktop for tests: the active and focused windows are plain
 // fields, and every activation, focus change and typed text is recorded in
 // the order it happened. Activating a window also focuses it, as a window

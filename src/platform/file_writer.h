@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the program writes a file.
 //
 // FileWriter replaces a file whole or not at all: the text goes to a new file

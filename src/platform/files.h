@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's files as the system holds them: where a file of the working
 // folder is, whether something is there, reading one whole, removing one.
 // Writing goes through platform/file_writer.h.

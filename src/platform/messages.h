@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes as the program logic sees them. The window layer binds this
 // to real dialogs; tests bind it to a recorder. Texts are UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two profile functions the settings are read and written through, with
 // the behaviour the program has always relied on:
 //

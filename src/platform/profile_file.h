@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile file loaded once: many keys read and set in memory with the
 // semantics of the two profile functions (platform/profile.h), then saved in
 // one atomic replacement, so a run that sets several keys reads the file once,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Messages double for tests: records every box that would have been shown
 // and answers Yes/No boxes from a queue (No once the queue is empty).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's runtime folder: $XDG_RUNTIME_DIR when it is an absolute path to
 // a folder owned by the user that nobody else may write, else a folder
 // "polyglotta-<uid>" with mode 0700 in the temporary folder ($TMPDIR, else

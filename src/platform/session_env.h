@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two session variables a start from a plain shell lacks, mended for this
 // process alone before the toolkit reads them:
 //

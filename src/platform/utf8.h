@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict UTF-8 decoding for text that leaves the program as keystrokes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten user settings and their file, GLOSSA.INI in the current working
 // directory, section "Settings". The file is read once at start and written
 // once when the main window closes through its frame; in between the values

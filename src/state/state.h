@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide state of a run, in one place. One object lives from the
 // start-up to the end of the process; the main window and the start-up
 // sequence receive it by reference (tests make their own).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's text is one byte per character, in the Windows character sets:
 // code page 1252 for ordinary faces, 1251 for the Cyrillic face. These tables
 // are the only place where such codes meet Unicode. Each is a bijection between

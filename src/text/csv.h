@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields of CSV records (RFC 4180): a field in double quotes has its quotes
 // doubled. The user's own words and the recovery file are written with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Result-list rows can carry additions after the headword: the own-word
 // marker " %", a homonym digit, a two-letter tag and grammar marks. The
 // headword is what is left after StripEntryMarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number at the start of a text, read the way a numeric conversion of
 // text reads it: blanks are skipped, then an optional sign, digits and an
 // optional decimal fraction are taken, and reading stops at the first

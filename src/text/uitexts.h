@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the program shows, in one table. UTF-8, exactly as the program
 // has always shown them (spelling included); they are converted at the
 // window edge like any other text.

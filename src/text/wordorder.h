@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's order of words: the order of the dictionary's word indexes
 // and of every sorted result list, so that what a seek finds, what a list
 // shows first and what the exact-match check reads agree.

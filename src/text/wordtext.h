@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word-text helpers shared by the lookup and the quick translation. All work
 // on the program's 8-bit codes and compare by code.
 #pragma once

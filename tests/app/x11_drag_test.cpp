@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flag dragged with the mouse from the language dialog onto the main
 // window's panel 3, on a real X server with openbox, driven by xdotool.
 #include "app/windows.h"

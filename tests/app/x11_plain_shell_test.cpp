@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program started as from a plain shell (no XDG_RUNTIME_DIR, no
 // session bus) on a real X server with openbox, and closed through its
 // frame: it starts and ends without a word on standard error, leaves no bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every backend on real Debian data: a table of words with the base form
 // expected first, the traps where a stemmer's first guess changes the
 // meaning, and a backend whose data is missing.

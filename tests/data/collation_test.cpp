@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word collations on real files: the order they give, the integrity of
 // an index made in them, and the migration of files made with NOCASE.
 #include "data/collation.h"

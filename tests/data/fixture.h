@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixture databases for the data tests: raw SQLite connections and the
 // program's own schema, in the shared temporary folders.
 #pragma once

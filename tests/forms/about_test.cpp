@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and the credits window.
 #include "forms/crewlogo/crewlogo.h"
 #include "forms/logo/logo.h"

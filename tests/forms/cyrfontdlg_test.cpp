@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cyrillic font dialog under the offscreen platform, with the font
 // dialog answered by RecordingDialogs and the main window's side recorded by
 // the host: the pending name, the setting, and the hand-over back.

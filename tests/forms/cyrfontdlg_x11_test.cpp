@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cyrillic font dialog framed by openbox: its outer size is the frame
 // the server has, it cannot be resized, and it sits centred on the screen.
 #include "forms/cyrfont/cyrfontdlg.h"

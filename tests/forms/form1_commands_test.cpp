@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: a flag dropped on a panel, the language dialog's
 // placement, the Cyrillic font command.
 #include "forms/langsel/langsel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a real X server with openbox: the menu's shortcut keys
 // typed with xdotool, and the result lists after a lookup.
 #include "forms/pro/form1.h"

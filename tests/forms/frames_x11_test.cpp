@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames openbox draws for the program's dialogs and pop-ups, read back
 // from the server: which actions the window manager allows (it draws a
 // button only for an allowed action), what the window's Motif hints ask for,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language dialog under the offscreen platform: its controls, the name
 // under the pointer, the drag a pressed flag starts (through a runner that
 // stands in for the drag's own event loop), and the hand-over on deactivation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language dialog on a real X server with openbox, driven by xdotool as
 // a user's mouse would: a flag dragged onto a drop target of the test, a
 // click without moving that drops on what lies beneath, and a click elsewhere

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flag bitmaps pixel by pixel: the outline, the blue margin and the white
 // beyond for every flag, and the features that tell the flags apart.
 #include "forms/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows of Glance, built for real under the offscreen platform and
 // driven with the mouse and the keyboard.
 #include "forms/qlistfor/qlistform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glance in a headless sway: a word is selected in the Qt target running
 // natively on Wayland and copied with the target's own Ctrl+C; the watcher
 // sees the copy through data control and types the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glance on a real X server with openbox: a word is selected in another
 // program (the Qt target of tests/support/targets) and copied with that
 // program's own Ctrl+C; the watcher, ticking on a timer, types the

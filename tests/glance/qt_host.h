@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Host made of real Qt parts, for the tests on a real desktop and the
 // benchmarks: Qtimer is a QTimer that ticks the watcher, the pop-up a real
 // QlistForm wired to the watcher's pick and cancel. The main window's part

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Doubles for the watcher's tests that write everything they are asked to do
 // into one shared log, so a test can check the order of window, clipboard
 // and keyboard calls together: a Host, and the in-memory desktop and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup's base-form step on a real PRO.MDB, with base forms from a
 // table: only base forms that are entries count, the first of them is looked
 // up, the typed word stays in its box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory word table with the adapter's seek semantics: word indexes in
 // the program's word order (text/wordorder.h) on the plain words (a Stored
 // table unscrambles its words first), in the column's code page, ties in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup on a real PRO.MDB through the database adapter.
 #include "data/database.h"
 #include "lookup/lookup.h"

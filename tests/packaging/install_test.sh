@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed tree as a user meets it.
 #
 #   install_test.sh BUILD_DIR SOURCES_TOOL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packaging_sources DIR: writes the builder's tiny test sources into
 // DIR/dictd, DIR/cldr, DIR/omw-wikt, DIR/wordnet, DIR/wikt-et-en and
 // DIR/panlex-et-fi, the layout the launcher

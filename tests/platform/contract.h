@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every Clipboard and every Desktop must do, as tables of cases that a
 // test runs against the fakes and against the real implementations wherever
 // they can run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fakes keep the contract that the real clipboard and desktops keep
 // (tests/platform/qt runs the same tables against those), and record what
 // the program logic did.

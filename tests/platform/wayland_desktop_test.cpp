@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland desktop and clipboard in a headless sway: typing into the Qt
 // target of tests/support/targets running natively on Wayland, which writes
 // its field to a file; the clipboard seen and set without a window of ours;

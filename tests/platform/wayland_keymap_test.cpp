@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual keyboard's keymap: every character the program types has a
 // key, a letter shares its key with its capital, and the keycodes stay in
 // the range every XKB client reads.

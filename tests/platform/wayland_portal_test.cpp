@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RemoteDesktop portal's desktop and clipboard against the fake portal
 // of tests/support/targets/wayland_fake_portal.cpp on the test's private session bus: the session
 // made only when Glance is switched on, the grant asked once and its restore

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary folders and small dictionary and explanation files for tests,
 // written with raw SQLite in the program's own layout: kaikki in stored form,
 // omat and selitys as plain text, each column through its code table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A base-form finder that answers from a table the test gives, and counts
 // the questions. Words in the program's codes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults made in real database files for the tests: a damaged b-tree page
 // and a lock held by another connection.
 #pragma once

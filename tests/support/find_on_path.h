@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full path of a program found on PATH (else on /usr/bin:/bin), as the
 // test sessions start their servers and helpers; empty when there is none.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The xdotool arguments of a drag with the mouse from one screen point to
 // another: press, a first move that starts the drag, a move half-way, the
 // target, a small move there so it sees the drag move, release; with pauses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every widget test: Qt's offscreen platform unless the caller
 // chose a platform itself, and a private runtime folder (mode 0700), so the
 // running-copy lock of one test binary never meets another's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland tests' own compositor: Debian's sway on its headless backend,
 // with no input devices and no XWayland. sway refuses to run as root, so
 // under root it runs as the unprivileged user "nobody" (or the user named by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the Wayland tests in a compositor of their own (wayland_session.h),
 // their Qt windows on the Wayland platform. Listing the tests needs none;
 // without sway the tests skip, on the offscreen platform.

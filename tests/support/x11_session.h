@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 tests' own display, and a view of it through a connection of the
 // test's own. Kept free of Xlib's headers, whose macros clash with
 // GoogleTest's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the X11 tests on a display of their own (x11_session.h). Listing the
 // tests needs no display.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's word order: case folded by the code page's pairs, headword
 // first, then the homonym digit, then the whole text.
 #include "text/wordorder.h"

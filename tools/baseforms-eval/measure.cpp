@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-baseforms-eval: the share of running-text tokens that are
 // entries of PRO.MDB (current folder) as they stand, and through a base
 // form, for one language. Prints the shares (apart: the share found only as

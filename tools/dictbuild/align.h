@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Aligning the bilingual sources into rows of six languages.
 //
 // Finnish-English is the spine: one row per sense; English-Finnish adds the

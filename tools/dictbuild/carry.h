@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding over an existing folder keeps what the user wrote: every own word
 // of omat and every explanation the user changed, placed on the entry of the
 // new dictionary with the same words. What cannot be placed goes to a CSV file

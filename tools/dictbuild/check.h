@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks over every entry of a built dictionary: the rules its senses keep.
 // - no two rows of a column share headword and homonym digit;
 // - no headword stands in more than four rows of its column;

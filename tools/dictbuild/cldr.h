@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that Unicode CLDR gives the same thing in each of the six languages:
 // emoji (their spoken "tts" names), languages, territories, months, week days,
 // units and the spelt-out small numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row conventions of the program's word fields:
 // - a word that has several rows in its language carries a blank and a homonym
 //   digit 1 to 4 in row order; the fifth and later rows keep the digit 4, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the dictd-format dictionaries that the FreeDict packages install:
 // an .index of "headword<TAB>offset<TAB>length" lines (numbers in base 64) and
 // a gzip-compressed .dict.dz with the entries' text.

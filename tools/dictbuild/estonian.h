@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Estonian word pairs from two sources kept in the repository: the English
 // Wiktionary's Estonian entries (wikt-et-en/: an Estonian headword, its part
 // of speech, the number of its sense and a short English equivalent) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small JSON reader for the CLDR data files: enough of RFC 8259 for them
 // (objects, arrays, strings with escapes, numbers kept as text, literals).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-dictbuild: makes the default dictionary PRO.MDB and the
 // explanations SELITYs.MDB from the FreeDict dictd files and Unicode CLDR data.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Senses as a pocket dictionary lays them out, on the aligned rows:
 // - link markup left in the sources is decoded ("[[vasta-alkaja]]n" is
 //   "vasta-alkajan");

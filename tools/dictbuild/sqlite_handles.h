@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owning handles of the builder's raw SQLite connections and statements, and
 // the code page of a language column (lang counts from 0, as the builder's
 // tables do).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wordnets joined by synset: the Wiktionary wordnets of the Open Multilingual
 // Wordnet (tab files "SYNSET<TAB>LANG:lemma<TAB>WORD", xz-compressed or plain)
 // and the English lemmas of Princeton WordNet 3.0 (its data.noun, data.verb,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the two database files and reading their figures back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-lookup: looks one word up in PRO.MDB of the current folder the
 // way the main window does, and prints the four result lists, the word boxes
 // and the current entry. A word that is no entry is looked up through its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-owncsv export PRO.MDB FILE.csv
 // polyglotta-owncsv import [--append] PRO.MDB FILE.csv
 //

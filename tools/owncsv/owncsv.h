@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own words (table omat of PRO.MDB) as a UTF-8 CSV file, RFC 4180:
 // the header ID,kieli1,...,kieli6, then one record per row, fields split by
 // commas, records ended by CRLF (LF and CR alone are read too), a field with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/crewlogo/crewlogo.h"
 
 #include "platform/qt/outer_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits window "CrewLogo": a shadowed title and the credit lines on
 // black, and an OK button "bat" that slides to and fro along its row while
 // the window is shown. Each activation centres the window on the screen and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cyrillic character table "cyr": 94 cells in 21 columns and four
 // buttons that work on the word box of the active panel (Sana(ActivePanel)).
 // A click on a cell appends that cell's character to the word box; Enter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Cyrillic font dialog cyrfontdlg: shows the pending face name, lets the
 // user pick another one in the platform's font-selection dialog or go back
 // to the default, and on OK makes it the setting CyrFontName and has the

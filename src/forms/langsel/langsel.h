@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language dialog langsel: six flags in a row on a blue frameless
 // window. Pressing a mouse button on a flag starts a drag of it and puts the
 // dialog away; a main-window flag takes the drop (FlagDropLanguage,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box "Logo": the program's name, version and notice on navy, and
 // an OK button. Four letters of a hidden key set typed in a row (any order,
 // any case, repeats allowed) open the credits window in its place; any other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/pro/form1.h"
 
 #include "data/explanations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: four language panels (flag, word box, result list), the
 // explanation box, the lists sort and IDlist (kept in memory, never shown),
 // the timers and the menu.

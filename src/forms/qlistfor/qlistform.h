@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick result pop-up "QuickList": the candidates the watcher found for
 // an ambiguous word, source-language words in slang and their translations
 // in dlang side by side (row p of one belongs to row p of the other, at the

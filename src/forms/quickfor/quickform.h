@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick language pair window "Glance": the source language of the words
 // Glance picks up (options SrcLang(0..5) in the frame sFrame), the language
 // of the translations it types (DestLang(0..5) in dFrame), the red line dline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells a clipboard's change handler of a new copy from Qt's event loop, at
 // its next turn, once for however many changes came before it. The handler
 // thus never runs inside one of the clipboard's own requests (a read, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard at the end of the run. On X11 a copied text lives in the
 // program that copied it; a clipboard manager of the desktop, where one
 // runs, keeps it after the program has gone once it is handed the text.

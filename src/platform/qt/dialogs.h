@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocking dialogs other than message boxes, behind an interface so that the
 // windows' logic can be tested with RecordingDialogs instead of modal loops.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/make_desktop.h"
 
 #include "platform/qt/noop_desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chooses the Desktop and the Clipboard for the session the program runs in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of a session that cannot reach other programs' windows (any
 // platform but xcb, or a build without X11): it says so, and does nothing.
 #pragma once

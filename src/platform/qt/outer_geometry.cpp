@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/outer_geometry.h"
 
 #include "platform/qt/twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement of top-level windows by their outer size: the frame the window
 // manager draws is included, the client area is what is left inside.
 //

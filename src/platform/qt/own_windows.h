@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the user is working in one of the program's own windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clipboard through QClipboard, in every session Qt supports. The
 // text goes as UTF-8 in and out; under xcb the clipboard selection, not the
 // primary one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages shown as real modal message boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Dialogs double for tests: records each request and answers from a queue
 // (nullopt, i.e. Cancel, once the queue is empty).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection of a running copy of the program, per user.
 //
 // The copy that runs holds an exclusive flock on a file in the user's

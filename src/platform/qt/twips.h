@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twips (1/1440 inch) and pixels at the primary screen's logical DPI:
 // 15 twips per pixel at 96 dpi. Results are rounded to the nearest integer
 // (halves away from zero) and clamped to the int range. Without a screen,

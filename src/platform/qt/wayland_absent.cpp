@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built in place of the Wayland desktop when the Wayland client library or
 // wayland-scanner is missing.
 #include "platform/qt/make_desktop.h"

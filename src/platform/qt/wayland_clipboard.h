@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard of a Wayland seat through the compositor's data-control
 // protocol, which sees, reads and clears the selection without a focused
 // window: Glance watches it while the program is minimised. Texts are UTF-8.

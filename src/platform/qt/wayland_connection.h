@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Wayland connection of the program's own, beside Qt's: the compositor's
 // clipboard control and virtual keyboard are bound on it, so its requests
 // never interleave with Qt's and it works whichever Qt platform runs (native

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of a Wayland session whose compositor offers a virtual
 // keyboard (wlroots and others). Wayland lets no program ask which window of
 // another program is active or focused, nor activate one, so the four

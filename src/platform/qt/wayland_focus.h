@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a Wayland program can know of the focus: only whether one of its own
 // windows has it. The desktops that type through the compositor (the virtual
 // keyboard, the RemoteDesktop portal) map the four window calls onto that:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual keyboard of the compositor's seat, with the program's one keymap
 // (wayland_keymap.h), uploaded when the keyboard is made. Its keys go to
 // whichever surface has the seat's keyboard focus.

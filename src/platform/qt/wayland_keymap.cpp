@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/wayland_keymap.h"
 
 #include "platform/qt/x11_keysyms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one keymap of the Wayland virtual keyboard: every character the
 // program can type (both of its code pages, so Cyrillic too), the editing
 // keys and the modifiers Shift, Control and Alt with their modifier map, so

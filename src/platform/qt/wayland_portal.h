@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session of xdg-desktop-portal's RemoteDesktop interface on the user's
 // session bus: keys sent as keysyms to whatever surface has the keyboard
 // focus, and, where the portal offers its Clipboard interface, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard of a session whose RemoteDesktop portal also offers its
 // Clipboard interface: while the portal session runs (Glance is on), the
 // selection is seen, read and set through the portal, with no window of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of a Wayland session whose xdg-desktop-portal offers the
 // RemoteDesktop interface (GNOME, KDE Plasma and others): keys typed as
 // keysyms through a portal session. The window calls map as on every

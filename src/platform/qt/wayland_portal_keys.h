@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keysyms the RemoteDesktop portal is sent for the characters to type.
 // The compositor looks each keysym up in the user's keyboard layout, whose
 // keys carry the legacy keysyms (Cyrillic_de, not U+0434), so a character

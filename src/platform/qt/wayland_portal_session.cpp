@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portal side of make_desktop.h: one portal session shared by the
 // desktop and, where the portal offers its Clipboard interface, the clipboard.
 #include "platform/qt/make_desktop.h"

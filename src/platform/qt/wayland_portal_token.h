@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RemoteDesktop portal's restore token: what lets a later start take up
 // the user's grant without asking again. Kept in a file of its own in the
 // user's state folder, $XDG_STATE_HOME/polyglotta/portal-restore-token (else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland side of make_desktop.h: one connection shared by the desktop
 // and the clipboard.
 #include "platform/qt/make_desktop.h"

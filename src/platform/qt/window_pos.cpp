@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/window_pos.h"
 
 #include "platform/qt/outer_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stacking, position and size of the program's own top-level windows, under
 // the names and constants the program has always used.
 #pragma once

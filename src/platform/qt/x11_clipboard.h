@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard of an X11 session, read without ever waiting on its owner.
 // A Display connection of its own hears every change of the CLIPBOARD
 // owner (XFixes) and asks the new owner for its text at once; the answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without Xlib or XFixes: the clipboard is Qt's alone.
 #include "platform/qt/make_desktop.h"
 

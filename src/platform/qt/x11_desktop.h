@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop of an X11 session: the active and focused windows of every
 // program, activation through the window manager, and typing with XTest.
 // Built only when Xlib and XTest are found; chosen by make_desktop.h under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built in place of x11_desktop.cpp when X11 or XTest is missing.
 #include "platform/qt/make_desktop.h"
 

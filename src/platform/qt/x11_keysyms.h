@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keysyms and the Unicode characters they stand for, as the typer needs them.
 // No Xlib header: keysyms are plain 32-bit numbers here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // X11 requests for our own windows, used only under the xcb platform. Built
 // from x11_window.cpp when Xlib is found, else from x11_window_noop.cpp,
 // whose functions do nothing and return false.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop chosen outside X11, and the Qt clipboard of the offscreen
 // platform, against the shared contract.
 #include "platform/contract.h"

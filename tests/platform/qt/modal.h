@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a modal dialog from inside its own event loop: once a modal widget
 // of type T is up, `act` runs on it. `act` must close the dialog.
 #pragma once

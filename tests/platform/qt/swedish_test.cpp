@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in Swedish: standard buttons and the text boxes' menus.
 #include "platform/qt/swedish.h"
 

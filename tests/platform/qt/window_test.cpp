@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Topmost state and outer geometry under the offscreen platform, which
 // gives every framed window a 2-pixel frame once it is shown.
 #include "platform/qt/outer_geometry.h"

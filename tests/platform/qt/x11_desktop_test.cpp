@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 desktop and the Qt clipboard on a real X server with openbox:
 // windows of other programs (the targets in tests/support/targets), and
 // typing into them under keyboard layouts that lack the characters typed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Topmost state and outer geometry on a real X server with a window manager
 // that draws frames.
 #include "platform/qt/outer_geometry.h"

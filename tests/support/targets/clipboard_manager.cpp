@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clipboard manager for the tests, after the freedesktop protocol: it owns
 // CLIPBOARD_MANAGER and, asked for SAVE_TARGETS, fetches the clipboard's
 // text, answers, and once the owner has given the clipboard up serves the

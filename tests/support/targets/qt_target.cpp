@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt program for the tests that type into other programs: one line edit,
 // whose text is written to the file named on the command line whenever it
 // changes (replaced whole, so a reader never sees half a text).

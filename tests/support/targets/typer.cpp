@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a text into the focused window with the X11 desktop, as the program
 // does, so that tests can end the process while keys are bound.
 //   polyglotta_typer TEXT [SETTLE_MS]

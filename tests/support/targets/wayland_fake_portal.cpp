@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for xdg-desktop-portal on a private session bus: the
 // RemoteDesktop and Clipboard interfaces as the program uses them, each call
 // written as one line to the log file named first on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a text through a virtual keyboard of its own, again and again until
 // it is killed: the tests kill it halfway and check that no key stays down.
 //   polyglotta_wayland_typist TEXT

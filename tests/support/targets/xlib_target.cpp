@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain Xlib program for the tests that type into other programs: one
 // window that takes the keyboard focus, reads keys through an input context
 // (Xutf8LookupString) as Xlib programs do, keeps the text, and writes it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiny hand-made sources for the builder's tests, written into a folder.
 #pragma once
 

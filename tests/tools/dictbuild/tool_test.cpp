@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole builder on the fixture world: run as a process, files read back.
 #include "data/collation.h"
 #include "text/codepage.h"

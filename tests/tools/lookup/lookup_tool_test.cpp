@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // polyglotta-lookup run as a process in a folder the test prepares.
 #include "text/codepage.h"
 

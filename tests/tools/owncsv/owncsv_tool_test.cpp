@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line program as a user runs it: arguments, exit status, files.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lemmatises Russian word forms with Az (OpenCorpora's dictionary): prints,
 // one line per form, the form and its lemma; the form and "-" when its most
 // likely reading is a function word (pronoun, preposition, conjunction,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns a frequency list of word forms into a list of the 1,000 most frequent
 lemmas, leaving out function words and names.
 
