@@ -228,19 +228,15 @@ std::vector<KeyCode> HeldModifierKeys(Display* d) {
 }
 
 // Keeps a modifier still held from combining with the typed keys. The keys
-// pressed through XTest (by a program, or a keyboard the server counts as
-// one) are released for the time of the text and pressed again after it,
-// as they were held; a key held on a real keyboard cannot be released from
-// here, so its release is waited for, up to a limit.
+// pressed through XTest (by a program, a remote desktop, or a keyboard the
+// server counts as one) are released for good: the server drops the
+// holder's own release while the key is up, so pressing it again after the
+// text would leave it down for ever, and every key the user types next
+// would be a shortcut. A key held on a real keyboard cannot be released
+// from here, so its release is waited for, up to a limit.
 class ModifiersReleased {
  public:
   explicit ModifiersReleased(Display* d) : d_(d) {}
-  ~ModifiersReleased() {
-    for (const KeyCode kc : released_) XTestFakeKeyEvent(d_, kc, True, CurrentTime);
-    if (!released_.empty()) XSync(d_, False);
-  }
-  ModifiersReleased(const ModifiersReleased&) = delete;
-  ModifiersReleased& operator=(const ModifiersReleased&) = delete;
 
   // False when a modifier was still held at the end of the wait.
   bool Release(std::chrono::milliseconds wait) {
@@ -248,21 +244,16 @@ class ModifiersReleased {
     if (held.empty()) return true;
     for (const KeyCode kc : held) XTestFakeKeyEvent(d_, kc, False, CurrentTime);
     XSync(d_, False);
-    std::vector<KeyCode> still = HeldModifierKeys(d_);
-    for (const KeyCode kc : held)
-      if (std::find(still.begin(), still.end(), kc) == still.end()) released_.push_back(kc);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!still.empty()) {
+    while (!HeldModifierKeys(d_).empty()) {
       if (std::chrono::steady_clock::now() > deadline || TypingTime::Ending()) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      still = HeldModifierKeys(d_);
     }
     return true;
   }
 
  private:
   Display* d_;
-  std::vector<KeyCode> released_;
 };
 
 // A key and whether Shift must be held for it.
@@ -596,8 +587,7 @@ bool X11Desktop::TypeText(std::string_view utf8) {
   std::u32string text;
   DecodeUtf8(utf8, text);
   if (text.empty()) return true;
-  // Destroyed last: an ending signal waits for the keymap and the
-  // modifiers to be back.
+  // Destroyed last: an ending signal waits for the keymap to be back.
   TypingTime typing;
   Display* d = display_;
   ErrorTrap trap(d);

@@ -42,8 +42,9 @@ class X11Desktop final : public Desktop {
   bool SetActiveWindow(WindowHandle w) override;
   bool SetFocus(WindowHandle w) override;
   // Modifiers still held (Ctrl, Alt, Super, Shift) never combine with the
-  // typed keys: those held through XTest are released for the time of the
-  // text and pressed again after it; a real keyboard's are waited for, up to
+  // typed keys: those held through XTest are released, and not pressed
+  // again (their holder's release during the text would be lost, leaving
+  // them stuck down); a real keyboard's are waited for, up to
   // kModifierWait, and typing gives up without a key if they stay down.
   // Characters the keymap's active group reaches, with or without Shift, are
   // typed with their own keys. The others are bound to unused keycodes for

@@ -148,10 +148,30 @@ TEST_F(X11DesktopTest, ModifiersHeldDuringTheTypingNeverMakeShortcuts) {
     ASSERT_EQ(view_.Modifiers() & c.mask, c.mask);
     EXPECT_TRUE(desktop_.TypeText(c.text));
     EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == c.expected; }, 3000)) << ReadFile(t.file);
-    EXPECT_EQ(view_.Modifiers() & c.mask, c.mask) << "held again as they were";
+    // Released for good: the holder's own release comes to nothing.
+    EXPECT_EQ(view_.Modifiers() & (kShift | kControl | kAlt), 0u);
     ASSERT_EQ(x11test::RunProgram({"xdotool", "keyup", c.keys}), 0);
     EXPECT_EQ(view_.Modifiers() & (kShift | kControl | kAlt), 0u);
   }
+}
+
+// Ctrl+C sent by a program: its Ctrl comes up while the translation is being
+// typed, and must not be left down after it.
+TEST_F(X11DesktopTest, AModifierLetGoDuringTheTypingIsNotLeftDown) {
+  if (x11test::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+  const Target t = StartTarget(POLYGLOTTA_QT_TARGET, dir_, "let go", view_);
+  ASSERT_NE(t.window, 0u);
+  ASSERT_TRUE(desktop_.SetActiveWindow(t.window));
+  ASSERT_EQ(x11test::RunProgram({"xdotool", "keydown", "ctrl"}), 0);
+  // Let go while the typer's temporary keys are bound, which takes at least
+  // two keymap settles.
+  QProcess letGo;
+  letGo.start("xdotool", {"sleep", "0.02", "keyup", "ctrl"});
+  ASSERT_TRUE(letGo.waitForStarted());
+  EXPECT_TRUE(desktop_.TypeText("дом"));
+  ASSERT_TRUE(letGo.waitForFinished());
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == "дом"; }, 3000)) << ReadFile(t.file);
+  EXPECT_EQ(view_.Modifiers(), 0u) << "Ctrl stuck down";
 }
 
 // The keymap as it was before the typer bound its keys, once the typer has
