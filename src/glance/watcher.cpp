@@ -90,8 +90,9 @@ void Watcher::OnCopy() {
   if (host_.TimerEnabled()) Tick();
 }
 
-void Watcher::Handled() {
+void Watcher::Handled(bool typed) {
   handled_ = true;
+  typed_ = typed;
   handledAt_ = now_();
 }
 
@@ -107,10 +108,17 @@ TickOutcome Watcher::Tick() {
   if (!clipboard_.HasText()) return TickOutcome::NoText;
   const std::string copied = clipboard_.Text();
   if (copied.empty() || copied.size() > kMaxCopiedBytes) return TickOutcome::Ignored;
-  // A program focused again after a pick or cancel may take its clipboard
-  // back with the word it had: that is no new copy.
+  // The word's program copying it again right after it was handled is no
+  // new copy: a program focused again after a pick or cancel takes its
+  // clipboard back with the same text, and a terminal's triple-click copies
+  // the word at the second click and its whole line ("word,\n") at the
+  // third. A word typed at once left its program unfocused, so there the
+  // same text copied again is a new copy.
+  const bool lineOfIt =
+      copied.ends_with('\n') && copied != takenText_ && copied.find(takenText_) != std::string::npos;
+  const bool sameAgain = lineOfIt || (copied == takenText_ && !typed_);
   if (handled_ && origin.owner != 0 && origin.owner == takenFrom_.owner && origin != takenFrom_ &&
-      copied == takenText_ && now_() - handledAt_ <= kComebackWindow) {
+      sameAgain && now_() - handledAt_ <= kComebackWindow) {
     skipped_ = origin.serial;
     return TickOutcome::Skipped;
   }
@@ -171,6 +179,7 @@ TickOutcome Watcher::Tick() {
     // from the pop-up alone.
     desktop_.TypeText(TypedTranslation(lists_.dlang.front(), state_.qtCapital, dest));
     clipboard_.SetText("");
+    Handled(true);
     host_.SetTimerEnabled(true);
     return TickOutcome::Typed;
   }

@@ -32,9 +32,9 @@
 namespace glance {
 
 inline constexpr int kTimerIntervalMs = 500;  // Qtimer
-// A copy that comes back with the text of the word just handled, from the
-// same owner, this soon after a pick or cancel focused its program again is
-// that program taking its clipboard back, not a new copy.
+// A copy of the text just picked or cancelled, or of a line holding the
+// text just handled, from the same owner this soon after is that program
+// taking its clipboard back or a terminal's triple-click, not a new copy.
 inline constexpr std::chrono::milliseconds kComebackWindow{500};
 inline constexpr std::size_t kMaxCopiedLength = 30;
 inline constexpr int kMaxOwnRows = 5;
@@ -152,9 +152,9 @@ class Watcher {
 
  private:
   void SwitchOff();
-  // The word's program was focused again after the pop-up: for a while a
-  // comeback of its copy is ignored.
-  void Handled();
+  // The word was typed, or the pop-up closed: for a while a copy of the same
+  // word from its program is ignored.
+  void Handled(bool typed = false);
   void Collect(const std::string& word, int source, int dest);
   bool Unambiguous(const std::string& word, int source) const;
   bool DecideOnBaseForms(const std::string& word, int source, int dest);
@@ -172,6 +172,7 @@ class Watcher {
   platform::CopyOrigin takenFrom_;
   Clock::time_point handledAt_{};
   bool handled_ = false;
+  bool typed_ = false;  // it was typed at once, not picked or cancelled
   // A copy passed over for good (serial 0: none).
   std::uint64_t skipped_ = 0;
 };

@@ -448,6 +448,24 @@ TEST_F(WatcherTest, AProgramTakingItsWordBackAfterAPickOrCancelIsNoNewCopy) {
   EXPECT_EQ(desktop.TypedInto(kFocus), "spruce");
 }
 
+// A terminal's double-click copies the word, and the third click of a
+// triple-click copies its line a moment later: the word is typed once.
+TEST_F(WatcherTest, ATripleClickTypesTheWordOnce) {
+  auto now = Watcher::Clock::now();
+  watcher.SetClock([&now] { return now; });
+  clipboard.Copy("talo", 5);
+  now += std::chrono::milliseconds(150);
+  clipboard.Copy("talo,\n", 5);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "house");
+  clipboard.Copy("talo\n", 6);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "househouse") << "another program's copy";
+  now += kComebackWindow + std::chrono::milliseconds(1);
+  clipboard.Copy("talo\n", 6);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "househousehouse") << "copied again later";
+  clipboard.Copy("talo\n", 6);
+  EXPECT_EQ(desktop.TypedInto(kFocus), "househousehousehouse") << "the same text selected and copied anew";
+}
+
 TEST_F(WatcherTest, RestoringTheWindowSwitchesGlanceOffBeforeTheBox) {
   watcher.End();
   EXPECT_EQ(log,
