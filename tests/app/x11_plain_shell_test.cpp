@@ -197,8 +197,10 @@ TEST(ProgramX11, ACopiedWordGoesToTheClipboardManagerAndAHungManagerDoesNotHoldT
 
     EXPECT_EQ(program.CloseThroughFrame(window), 0);
     EXPECT_EQ(program.Stderr(), "");
+    // The manager serves the saved text once it sees the clipboard without
+    // an owner, a moment after the program has gone.
     if (mode == "save") {
-      EXPECT_EQ(ClipboardText(), "talo");
+      EXPECT_TRUE(QTest::qWaitFor([] { return ClipboardText() == "talo"; }, 3000)) << ClipboardText();
     }
   }
 }
