@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_set>
 
@@ -12,13 +10,6 @@
 
 namespace dictbuild {
 namespace {
-
-std::string_view NextField(std::string_view& line, char sep) {
-  const std::size_t at = line.find(sep);
-  const std::string_view field = line.substr(0, at);
-  line = at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
-  return field;
-}
 
 // Calls f(fields) for each line of a tab-separated text that is no header.
 template <typename F>
@@ -56,15 +47,9 @@ const char* PosOf(std::string_view pos) {
 
 bool ReadText(const std::string& stem, std::string& text, std::string& error) {
   if (std::filesystem::exists(stem + ".xz")) return ReadXzFile(stem + ".xz", text, error);
-  std::ifstream in(stem, std::ios::binary);
-  if (!in) {
-    error = "missing " + stem + ".xz (kept in the repository under tools/dictbuild)";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  if (ReadPlainFile(stem, text)) return true;
+  error = "missing " + stem + ".xz (kept in the repository under tools/dictbuild)";
+  return false;
 }
 
 }  // namespace

@@ -13,22 +13,6 @@
 namespace dictbuild {
 namespace {
 
-std::string_view NextField(std::string_view& line, char sep) {
-  const std::size_t at = line.find(sep);
-  const std::string_view field = line.substr(0, at);
-  line = at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
-  return field;
-}
-
-bool ReadPlainFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 const char* PosName(char c) {
   switch (c) {
     case 'n':
@@ -55,6 +39,22 @@ bool PlausibleLemma(std::string_view w) {
 }
 
 }  // namespace
+
+std::string_view NextField(std::string_view& line, char sep) {
+  const std::size_t at = line.find(sep);
+  const std::string_view field = line.substr(0, at);
+  line = at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
+  return field;
+}
+
+bool ReadPlainFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
 
 bool ReadXzFile(const std::string& path, std::string& out, std::string& error) {
   out.clear();

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dictbuild {
@@ -19,6 +20,13 @@ struct Synset {
 
 // Keyed by the synset's name, "00004171-a".
 using Wordnet = std::map<std::string, Synset>;
+
+// The text before sep in line, which is moved past it (to its end when
+// there is no sep).
+std::string_view NextField(std::string_view& line, char sep);
+
+// Reads a whole file as it is; false when it cannot be opened.
+bool ReadPlainFile(const std::string& path, std::string& out);
 
 // Reads a whole xz-compressed file.
 bool ReadXzFile(const std::string& path, std::string& out, std::string& error);
