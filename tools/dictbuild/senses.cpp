@@ -31,12 +31,6 @@ std::string Fold(const std::string& w, std::size_t lang) {
   return text::ToLower(text::Utf8ToCodes(w, Page(lang)), Page(lang));
 }
 
-// Whether a word is among the commonest lemmas of its language.
-bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
-  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
-                            std::hash<std::string>()(Fold(word, lang)));
-}
-
 std::vector<std::string> Parts(const std::string& s) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -89,37 +83,78 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
 
 // How the evidence is weighed, in units of one column's word frequency (0-1):
 // WordNet's sense of the row's English word counts twice in the English
-// column, where it orders the word's own senses, and once in the others, where
-// it tells a sense that is one from a stray translation; the Finnish column
+// column, where it orders the word's own senses, and twice the English word's
+// frequency in the others, where it tells a sense that is one from a stray
+// translation; the Finnish column
 // keeps the source's sense order (Finnish-English is the spine, its senses in
 // the source's order) as a small term that decides between rows the
 // frequencies leave close.
 constexpr double kWordnetInEnglish = 2.0;
-constexpr double kWordnetElsewhere = 1.0;
+constexpr double kWordnetElsewhere = 2.0;
 constexpr double kSourceOrder = 0.05;
 
+// A row that is the commonest sense of its word in another column is the
+// likelier sense of its word here too: "valittaa | complain | klaga | klagen"
+// is the first row of complain, klaga and klagen, "valittaa | appeal |
+// besvär" of none of its frequent words. Such a column counts its word's
+// frequency once more.
+constexpr double kPrimaryElsewhere = 1.0;
+
 // The weight of each row in each column: the frequency of its words in the
-// other columns, WordNet's sense of its English word, and in Finnish the
-// source's order of the word's senses.
-void Weigh(Rows& rows, const SenseEvidence& ev) {
+// other columns, WordNet's sense of its English word, in Finnish the source's
+// order of the word's senses, and the other columns where the row is its
+// word's heaviest. Rows that gone marks are left out.
+void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = {}) {
+  auto live = [&](std::size_t i) { return i >= gone.size() || !gone[i]; };
   std::unordered_map<std::string, int> place;  // Finnish rows seen so far, by headword
-  for (Row& r : rows) {
-    std::array<double, kLangs> score{};
+  std::vector<std::array<float, kLangs>> scores(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Row& r = rows[i];
+    std::array<float, kLangs>& score = scores[i];
     double sum = 0;
-    for (std::size_t l = 0; l < kLangs; ++l) sum += score[l] = WordScore(ev, l, r.word[l]);
+    for (std::size_t l = 0; l < kLangs; ++l)
+      sum += score[l] = static_cast<float>(WordScore(ev, l, r.word[l]));
     double sense = 0;
     if (!r.word[kEn].empty())
       for (std::size_t l = 0; l < kLangs; ++l)
         if (l != kEn && !r.word[l].empty())
           sense = std::max(sense, WordnetSense(ev, l, r.word[kEn], r.word[l]));
+    // Elsewhere the sense counts as far as its English word is a common one:
+    // "bogus" has one sense, but that does not make it "väärä"'s commonest.
     for (std::size_t l = 0; l < kLangs; ++l)
-      r.weight[l] =
-          static_cast<float>(sum - score[l] + sense * (l == kEn ? kWordnetInEnglish : kWordnetElsewhere));
-    if (!r.word[kFi].empty()) {
+      r.weight[l] = static_cast<float>(
+          sum - score[l] + sense * (l == kEn ? kWordnetInEnglish : kWordnetElsewhere * score[kEn]));
+    if (!r.word[kFi].empty() && live(i)) {
       const int n = place[Fold(r.word[kFi], kFi)]++;
       r.weight[kFi] += static_cast<float>(kSourceOrder / (1 + n));
     }
   }
+  std::vector<std::array<float, kLangs>> bonus(rows.size());
+  const std::hash<std::string> hash;
+  for (std::size_t m = 0; m < kLangs; ++m) {
+    std::unordered_map<std::size_t, std::pair<float, std::size_t>> heaviest;  // by headword key
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!live(i) || scores[i][m] == 0) continue;
+      auto [it, added] = heaviest.try_emplace(hash(HeadwordKey(rows[i].word[m], m)), rows[i].weight[m], i);
+      if (!added && rows[i].weight[m] > it->second.first) it->second = {rows[i].weight[m], i};
+    }
+    for (const auto& [key, best] : heaviest)
+      for (std::size_t l = 0; l < kLangs; ++l)
+        if (l != m) bonus[best.second][l] += static_cast<float>(kPrimaryElsewhere * scores[best.second][m]);
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t l = 0; l < kLangs; ++l) rows[i].weight[l] += bonus[i][l];
+}
+
+// Whether a word is among the commonest lemmas of its language.
+bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
+                            std::hash<std::string>()(Fold(word, lang)));
+}
+
+// Whether a word is in its language's frequency list or among its commonest lemmas.
+bool Frequent(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return WordScore(ev, lang, word) > 0 || CommonLemma(ev, lang, word);
 }
 
 void AddMore(Row& into, std::size_t lang, const std::string& w) {
@@ -211,12 +246,16 @@ void DropHyponyms(Rows& rows) {
 }
 
 // Merges rows that share a word and translate alike in every other column
-// both fill (at least one), or alike in at least two and apart in one where
-// one row's word is rare (outside the frequency lists): "kuolema | death |
-// Tod | смерть" and "kuolema | death | Tod | погибель" are one sense with a
-// synonym. The commoner word stays in the field, the other goes to the
-// further translations, and only when another row still has it, so that no
-// word stops being findable. True when any were merged.
+// both fill (at least one), or alike in at least two and apart in fewer: three
+// languages that agree tell one sense, and where the rows differ they hold
+// synonyms ("lääkäri | doctor | doktor | Arzt | arst" and "... | doktor" are
+// one sense; "yrittää | try | försöka | versuchen" four times with four
+// Russian verbs is one). The commoner word stays in the field, the other goes
+// to the further translations. A frequent word (Frequent) keeps its heaviest
+// row, so that it stays findable with its commonest sense ("näin | so | så |
+// so | так" is not merged into "niin"'s); a word that no other row holds keeps
+// its row unless the rows' shared word is a frequent one, whose entry a rare
+// synonym does not clutter. True when any were merged.
 bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
   std::vector<std::array<std::string, kLangs>> keys(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -232,6 +271,18 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
   auto commoner = [&](std::size_t a, std::size_t b, std::size_t m) {
     return WordScore(ev, m, rows[b].word[m]) > WordScore(ev, m, rows[a].word[m]);
   };
+  // Bit m: the row is the heaviest of its frequent word in column m.
+  std::vector<std::uint8_t> heaviest(rows.size());
+  for (std::size_t m = 0; m < kLangs; ++m) {
+    std::unordered_map<std::size_t, std::size_t> best;  // by the hash of the folded word
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (gone[i] || keys[i][m].empty()) continue;
+      if (!Frequent(ev, m, rows[i].word[m])) continue;
+      auto [it, added] = best.try_emplace(hash(keys[i][m]), i);
+      if (!added && rows[i].weight[m] > rows[it->second].weight[m]) it->second = i;
+    }
+    for (const auto& [key, i] : best) heaviest[i] |= std::uint8_t(1u << m);
+  }
   auto alike = [&](std::size_t a, std::size_t b, std::size_t l) {
     int same = 0, apart = 0;
     for (std::size_t m = 0; m < kLangs; ++m) {
@@ -240,11 +291,12 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
         ++same;
         continue;
       }
-      const bool rare = WordScore(ev, m, rows[a].word[m]) == 0 || WordScore(ev, m, rows[b].word[m]) == 0;
-      const std::string& loser = commoner(a, b, m) ? keys[a][m] : keys[b][m];
-      if (!rare || rows_of[m][hash(loser)] < 2 || ++apart > 1) return false;
+      ++apart;
+      const std::size_t loser = commoner(a, b, m) ? a : b;
+      if (heaviest[loser] & (1u << m)) return false;
+      if (rows_of[m][hash(keys[loser][m])] < 2 && !Frequent(ev, l, rows[a].word[l])) return false;
     }
-    return apart == 0 ? same > 0 : same >= 2;
+    return apart == 0 ? same > 0 : same >= 2 && same > apart;
   };
   bool merged = false;
   for (std::size_t l = 0; l < kLangs; ++l) {
@@ -280,6 +332,7 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
         }
         if (a.definition.empty()) a.definition = b.definition;
         if (a.pos.empty()) a.pos = b.pos;
+        heaviest[*into] |= heaviest[i];  // the merged row holds what either held
         gone[i] = true;
         merged = true;
       }
@@ -537,9 +590,10 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
   CleanFields(rows);
   DropHyponyms(rows);
   std::vector<bool> gone(rows.size());
+  Weigh(rows, ev);
   for (int pass = 0; pass < 8; ++pass) {
     bool changed = Merge(rows, gone, ev);
-    Weigh(rows, ev);
+    Weigh(rows, ev, gone);
     changed = Cap(rows, gone, ev) || changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto filled = std::count_if(rows[i].word.begin(), rows[i].word.end(),

@@ -151,7 +151,7 @@ void WriteCldrWorld(const std::string& dir) {
   };
   // The frequency lists the builder weighs senses by, most frequent first.
   const std::array<std::pair<const char*, const char*>, 6> lists = {{{"finnish", "talo\nkuusi\n"},
-                                                                     {"english", "house\nsix\n"},
+                                                                     {"english", "house\nsix\nhome\n"},
                                                                      {"swedish", "hus\nsex\n"},
                                                                      {"german", "Haus\nsechs\n"},
                                                                      {"estonian", "maja\n"},

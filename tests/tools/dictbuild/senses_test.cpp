@@ -53,21 +53,48 @@ TEST(Senses, RowsTranslatingAlikeAreMergedRowsMerelySharingAWordAreNot) {
   EXPECT_EQ(rows[2].word[kSv], "gran");
 }
 
-TEST(Senses, RowsApartOnlyInOneRareSynonymThatStaysFindableAreMerged) {
-  // kuolema: a second row differing only in a rare Russian synonym that
-  // another row still holds is the same sense; one whose synonym no other row
-  // holds stays, and so does one that differs in a common word.
-  Rows rows = {R({"kuolema", "death", "", "Tod", "surm", "смерть"}),
-               R({"kuolema", "death", "", "Tod", "surm", "погибель"}),
-               R({"tuho", "", "", "", "", "погибель"}), R({"kuolema", "death", "", "Tod", "", "кончина"}),
-               R({"kuolema", "death", "", "Tod", "", "конец"})};
-  rows[2].word[kSv] = "undergång";
-  const SenseEvidence ev = Evidence({{kRu, {"смерть", "конец"}}, {kEn, {"death"}}, {kDe, {"tod"}}});
-  LayOutSenses(rows, ev);
-  ASSERT_EQ(rows.size(), 4u);
+TEST(Senses, RowsAgreeingInThreeLanguagesAreOneSenseUnlessAWordWouldLoseItsPlace) {
+  // kuolema: rows apart in one Russian synonym are one sense. The one whose
+  // synonym another row still holds merges; the one whose synonym no other row
+  // holds merges only where the shared word is a frequent one; the common
+  // "конец" keeps its only row.
+  auto make = [] {
+    Rows rows = {R({"kuolema", "death", "", "Tod", "surm", "смерть"}),
+                 R({"kuolema", "death", "", "Tod", "surm", "погибель"}),
+                 R({"tuho", "", "", "", "", "погибель"}), R({"kuolema", "death", "", "Tod", "", "кончина"}),
+                 R({"kuolema", "death", "", "Tod", "", "конец"})};
+    rows[2].word[kSv] = "undergång";
+    return rows;
+  };
+  Rows rows = make();
+  LayOutSenses(rows, Evidence({{kRu, {"смерть", "конец"}}}));
   EXPECT_EQ(Column(rows, kRu), (std::vector<std::string>{"смерть", "погибель", "кончина", "конец"}));
   EXPECT_EQ(rows[0].word[kEt], "surm");
   EXPECT_EQ(rows[1].word[kFi], "tuho");
+  rows = make();
+  LayOutSenses(rows, Evidence({{kRu, {"смерть", "конец"}}, {kEn, {"death"}}, {kDe, {"tod"}}}));
+  EXPECT_EQ(Column(rows, kRu), (std::vector<std::string>{"смерть", "погибель", "конец"}));
+  EXPECT_EQ(rows[0].more[kRu], (std::vector<std::string>{"погибель", "кончина"}));
+
+  // Four rows of "yrittää" apart in rare Russian verbs that other rows hold
+  // are one sense; differing in three columns of five is not.
+  rows = {R({"yrittää", "try", "försöka", "versuchen", "proovima", "попытаться"}),
+          R({"yrittää", "try", "försöka", "versuchen", "üritama", "пытаться"}),
+          R({"yrittää", "try", "försöka", "versuchen", "proovima", "стараться"}),
+          R({"koettaa", "", "", "", "", "пытаться"}),
+          R({"koettaa", "", "", "", "", "стараться"}),
+          R({"yrittää", "attempt", "pröva", "probieren", "proovima", "пытаться"})};
+  rows[3].word[kSv] = rows[4].word[kSv] = "pröva";
+  LayOutSenses(rows, Evidence({{kFi, {"yrittää"}}, {kEn, {"try"}}}));
+  EXPECT_EQ(Column(rows, kFi), (std::vector<std::string>{"yrittää", "koettaa", "koettaa", "yrittää"}));
+  EXPECT_EQ(rows[0].word[kRu], "попытаться");
+  EXPECT_EQ(rows[3].word[kEn], "attempt");
+
+  // "näin" keeps its first row, though it translates like "niin"'s.
+  rows = {R({"niin", "so", "så", "so", "", "так"}), R({"näin", "so", "så", "so", "", "так"}),
+          R({"näin", "like so", "", "", "", ""})};
+  LayOutSenses(rows, Evidence({{kFi, {"niin", "näin"}}, {kEn, {"so"}}}));
+  EXPECT_EQ(Column(rows, kFi), (std::vector<std::string>{"niin", "näin", "näin"}));
 }
 
 TEST(Senses, AtMostFourRowsPerWordTheCommonestKeepItTheOthersTakeTheirNextWord) {
