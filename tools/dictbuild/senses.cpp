@@ -87,18 +87,37 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
 // frequency in the others, where it tells a sense that is one from a stray
 // translation; the Finnish column
 // keeps the source's sense order (Finnish-English is the spine, its senses in
-// the source's order) as a small term that decides between rows the
-// frequencies leave close.
+// the source's order, which puts the commonest first far more often than
+// not) as half a frequent word for the first sense, falling as 1/n.
 constexpr double kWordnetInEnglish = 2.0;
 constexpr double kWordnetElsewhere = 2.0;
-constexpr double kSourceOrder = 0.05;
+constexpr double kSourceOrder = 0.5;
+
+// The frequency score of a field: a word's own; a phrase of two or three
+// words ("thank you", "try out") scores as its rarest word that is no little
+// word, a little less, since the frequency lists hold single words.
+constexpr double kPhraseShare = 0.8;
+double PhraseScore(const SenseEvidence& ev, std::size_t lang, const std::string& field) {
+  if (field.find(' ') == std::string::npos) return WordScore(ev, lang, field);
+  const std::vector<std::string> parts = Parts(field);
+  if (parts.size() > 3) return 0;
+  double least = 1;
+  bool content = false;
+  for (const std::string& p : parts)
+    if (!FunctionWord(Fold(p, lang))) {
+      least = std::min(least, WordScore(ev, lang, p));
+      content = true;
+    }
+  return content ? kPhraseShare * least : 0;
+}
 
 // A row that is the commonest sense of its word in another column is the
 // likelier sense of its word here too: "valittaa | complain | klaga | klagen"
 // is the first row of complain, klaga and klagen, "valittaa | appeal |
-// besvär" of none of its frequent words. Such a column counts its word's
-// frequency once more.
-constexpr double kPrimaryElsewhere = 1.0;
+// besvär" of none of its frequent words. Each such column of a frequent word
+// adds a fixed amount, not its frequency again, which would let the senses of
+// auxiliaries win ("tulla | become | bli | werden" over "come").
+constexpr double kPrimaryElsewhere = 0.25;
 
 // The weight of each row in each column: the frequency of its words in the
 // other columns, WordNet's sense of its English word, in Finnish the source's
@@ -113,7 +132,7 @@ void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = 
     std::array<float, kLangs>& score = scores[i];
     double sum = 0;
     for (std::size_t l = 0; l < kLangs; ++l)
-      sum += score[l] = static_cast<float>(WordScore(ev, l, r.word[l]));
+      sum += score[l] = static_cast<float>(PhraseScore(ev, l, r.word[l]));
     double sense = 0;
     if (!r.word[kEn].empty())
       for (std::size_t l = 0; l < kLangs; ++l)
@@ -140,7 +159,7 @@ void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = 
     }
     for (const auto& [key, best] : heaviest)
       for (std::size_t l = 0; l < kLangs; ++l)
-        if (l != m) bonus[best.second][l] += static_cast<float>(kPrimaryElsewhere * scores[best.second][m]);
+        if (l != m) bonus[best.second][l] += static_cast<float>(kPrimaryElsewhere);
   }
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l) rows[i].weight[l] += bonus[i][l];

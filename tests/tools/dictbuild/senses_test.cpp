@@ -106,18 +106,20 @@ TEST(Senses, AtMostFourRowsPerWordTheCommonestKeepItTheOthersTakeTheirNextWord) 
   for (const char* en : english) rows.push_back(R({"olla", en, "x", "", "", ""}));
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].word[kSv] = std::string("sv") + char('a' + i);
   rows[5].more[kFi] = {"pysyä"};
-  const SenseEvidence ev = Evidence({{kEn, {"have", "be", "stay", "exist", "lie"}}});
+  rows[2].word[kDe] = "haben";
+  const SenseEvidence ev = Evidence({{kEn, {"have", "be", "stay", "exist", "lie"}}, {kDe, {"haben"}}});
   LayOutSenses(rows, ev);
   ASSERT_EQ(rows.size(), 6u);
   // The two commonest keep the word whatever, then the heavier of the others.
   EXPECT_EQ(Column(rows, kFi), (std::vector<std::string>{"olla", "olla", "olla", "", "olla", "pysyä"}));
   EXPECT_EQ(rows[3].word[kEn], "lie");
-  // Digits by weight: "have" is the commonest sense.
+  // Digits by weight: "have", with German too, is the commonest sense; the
+  // source's order decides between senses the frequencies leave close.
   const auto fields = FormatRows(rows, {}, {});
   EXPECT_EQ(fields[2][kFi], "olla 1");
   EXPECT_EQ(fields[0][kFi], "olla 2");
-  EXPECT_EQ(fields[4][kFi], "olla 3");
-  EXPECT_EQ(fields[1][kFi], "olla 4");
+  EXPECT_EQ(fields[1][kFi], "olla 3");
+  EXPECT_EQ(fields[4][kFi], "olla 4");
   EXPECT_EQ(fields[3][kFi], "-");
   EXPECT_EQ(fields[5][kFi], "pysyä");
 }
