@@ -81,6 +81,16 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
   return h & ~std::uint64_t{0xFFFF};
 }
 
+// The place of the Finnish word fi among the translations of word in its
+// dictionary into Finnish; -1 when that dictionary does not pair them.
+int SourcePlace(const SenseEvidence& ev, std::size_t lang, const std::string& word, const std::string& fi) {
+  if (ev.source_order.empty() || word.empty() || fi.empty()) return -1;
+  const std::uint64_t key = PairHash(lang, Fold(word, lang), Fold(fi, kFi));
+  const auto it = std::lower_bound(ev.source_order.begin(), ev.source_order.end(), key);
+  if (it == ev.source_order.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return -1;
+  return static_cast<int>(*it & 0xFFFF);
+}
+
 // How the evidence is weighed, in units of one column's word frequency (0-1):
 // WordNet's sense of the row's English word counts twice in the English
 // column, where it orders the word's own senses, and twice the English word's
@@ -88,10 +98,14 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
 // translation; the Finnish column
 // keeps the source's sense order (Finnish-English is the spine, its senses in
 // the source's order, which puts the commonest first far more often than
-// not) as half a frequent word for the first sense, falling as 1/n.
+// not) as half a frequent word for the first sense, falling as 1/n; the
+// Swedish and German columns keep the order of their dictionaries into
+// Finnish, by the row's Finnish word, as a whole frequent word for the first
+// translation: there the headword's own dictionary tells its first sense.
 constexpr double kWordnetInEnglish = 2.0;
 constexpr double kWordnetElsewhere = 2.0;
 constexpr double kSourceOrder = 0.5;
+constexpr double kHeadwordOrder = 1.0;
 
 // The frequency score of a field: a word's own; a phrase of two or three
 // words ("thank you", "try out") scores as its rarest word that is no little
@@ -146,6 +160,9 @@ void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = 
     if (!r.word[kFi].empty() && live(i)) {
       const int n = place[Fold(r.word[kFi], kFi)]++;
       r.weight[kFi] += static_cast<float>(kSourceOrder / (1 + n));
+      for (std::size_t l : {kSv, kDe})
+        if (const int at = SourcePlace(ev, l, r.word[l], r.word[kFi]); at >= 0)
+          r.weight[l] += static_cast<float>(kHeadwordOrder / (1 + at));
     }
   }
   std::vector<std::array<float, kLangs>> bonus(rows.size());
@@ -563,6 +580,28 @@ bool ReadWordnetSenses(const std::string& wordnet_dir, const Wordnet& wn, SenseE
       best.push_back(ev.wordnet[i]);
   ev.wordnet = std::move(best);
   return true;
+}
+
+void AddSourceOrder(std::size_t lang, const std::vector<DictEntry>& dictionary, SenseEvidence& ev) {
+  // Places count within an entry: a word's entries are its parts of speech,
+  // which the dictionary does not order by how common they are.
+  for (const DictEntry& e : dictionary) {
+    const std::string head = Fold(e.headword, lang);
+    int place = 0;
+    for (const Sense& sense : e.senses)
+      for (const std::string& t : sense.translations) {
+        const auto packed = static_cast<std::uint64_t>(std::min(place++, 0xFFFF));
+        ev.source_order.push_back(PairHash(lang, head, Fold(t, kFi)) | packed);
+      }
+  }
+  // Sorted by hash, the first place of each pair first: keep that one.
+  std::sort(ev.source_order.begin(), ev.source_order.end());
+  std::vector<std::uint64_t> first;
+  for (std::size_t i = 0; i < ev.source_order.size(); ++i)
+    if (i == 0 ||
+        (ev.source_order[i - 1] & ~std::uint64_t{0xFFFF}) != (ev.source_order[i] & ~std::uint64_t{0xFFFF}))
+      first.push_back(ev.source_order[i]);
+  ev.source_order = std::move(first);
 }
 
 double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string& en,

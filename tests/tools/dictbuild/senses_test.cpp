@@ -162,6 +162,26 @@ TEST(Senses, TheCommonestSenseIsNumberedFirstWhateverTheSourceOrder) {
   EXPECT_EQ(fields[0][kEn], "school 2");
 }
 
+TEST(Senses, TheSwedishAndGermanColumnsKeepTheirDictionariesFirstTranslation) {
+  // "tack" is "kiitos" first in the Swedish-Finnish dictionary, though the
+  // row of "please" has the commoner words; its noun and verb entries each
+  // start their own count.
+  Rows rows = {R({"olkaa hyvä", "please", "tack", "bitte", "", ""}),
+               R({"kiitos", "thank you", "tack", "danke", "", ""}), R({"tahto", "will", "vilja", "", "", ""}),
+               R({"tahtoa", "want", "vilja", "", "", ""})};
+  SenseEvidence ev = Evidence({{kEn, {"please", "thank", "want", "will"}}, {kDe, {"bitte", "danke"}}});
+  DictEntry tack{"tack", "interj", "", {{{"kiitos", "kiitoksia"}, ""}}, ""};
+  DictEntry vilja_n{"vilja", "n", "ut", {{{"tahto", "halu"}, ""}}, ""};
+  DictEntry vilja_v{"vilja", "v", "", {{{"tahtoa", "haluta"}, ""}}, ""};
+  AddSourceOrder(kSv, {tack, vilja_n, vilja_v}, ev);
+  LayOutSenses(rows, ev);
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[1][kSv], "tack 1");
+  EXPECT_EQ(fields[0][kSv], "tack 2");
+  EXPECT_EQ(fields[3][kSv], "vilja 1");  // "want" is the commoner, the places being equal
+  EXPECT_EQ(fields[2][kSv], "vilja 2");
+}
+
 TEST(Senses, FieldsThatAreNoTranslationsGo) {
   struct Case {
     Row in;
