@@ -193,6 +193,12 @@ bool Frequent(const SenseEvidence& ev, std::size_t lang, const std::string& word
   return WordScore(ev, lang, word) > 0 || CommonLemma(ev, lang, word);
 }
 
+// Columns of the row with a word.
+std::size_t Filled(const Row& r) {
+  return static_cast<std::size_t>(
+      std::count_if(r.word.begin(), r.word.end(), [](const std::string& w) { return !w.empty(); }));
+}
+
 void AddMore(Row& into, std::size_t lang, const std::string& w) {
   if (w.empty() || w == into.word[lang]) return;
   if (std::find(into.more[lang].begin(), into.more[lang].end(), w) == into.more[lang].end())
@@ -379,15 +385,17 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
 
 // At most four rows of a word in each column, the heaviest; the others take
 // their next word of the sense there, or none. True when any changed.
-// The two heaviest rows keep the word; of the others, a row that is the only
-// one of a word (not a phrase, and in the frequency lists or among the
-// commonest lemmas: a rare compound
-// like "palvelutasosopimus | service" does not push out a sense of "service")
-// in another column, and
-// would go with the word taken out, is kept first (the word stays findable),
-// then the heavier, where a row that is a word's only translation into the
-// column or the only row of this word with a column filled counts as heavier
-// by half a frequent word.
+// The two heaviest rows keep the word, unless one is a pair of two words that
+// both have other rows (it loses nothing but itself). Of the others, first a
+// row that is the only one of a word (not a phrase, and in the frequency
+// lists or among the commonest lemmas: a rare compound like
+// "palvelutasosopimus | service" does not push out a sense of "service") in
+// another column and would go with the word taken out (the word stays
+// findable); then a row that gives a word among the commonest lemmas its only
+// translation into the column ("снять" has no other German word than
+// "abnehmen"); then the heavier, where a row that is a word's only
+// translation into the column or the only row of this word with a column
+// filled counts as heavier by half a frequent word.
 constexpr std::size_t kSurelyKept = 2;
 constexpr float kOnlyBonus = 0.5f;
 bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
@@ -413,16 +421,27 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
     std::unordered_map<std::string, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!gone[i] && !rows[i].word[l].empty()) groups[HeadwordKey(rows[i].word[l], l)].push_back(i);
-    // Rows of each word of the other columns that translate it into this one.
-    std::array<std::unordered_map<std::string, int>, kLangs> with_l;
+    // The translation into this column of each word of the other columns, by
+    // the hash of its headword, while it is the word's only one (0 once it has
+    // two).
+    const std::hash<std::string> hash;
+    std::array<std::unordered_map<std::string, std::size_t>, kLangs> into_l;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!gone[i] && !rows[i].word[l].empty())
+      if (!gone[i] && !rows[i].word[l].empty()) {
+        const std::size_t h = hash(HeadwordKey(rows[i].word[l], l)) | 1;
         for (std::size_t m = 0; m < kLangs; ++m)
-          if (m != l && !rows[i].word[m].empty()) ++with_l[m][HeadwordKey(rows[i].word[m], m)];
-    // The only translation into this column of a word of another.
-    auto only = [&](std::size_t i) {
+          if (m != l && !rows[i].word[m].empty()) {
+            const auto [it, fresh] = into_l[m].emplace(HeadwordKey(rows[i].word[m], m), h);
+            if (!fresh && it->second != h) it->second = 0;
+          }
+      }
+    // The only translation into this column of a word of another: every row
+    // of that word with this column filled has this word here.
+    // With common, only of a word among the commonest lemmas.
+    auto only = [&](std::size_t i, bool common) {
       for (std::size_t m = 0; m < kLangs; ++m)
-        if (m != l && !rows[i].word[m].empty() && with_l[m][HeadwordKey(rows[i].word[m], m)] == 1)
+        if (m != l && !rows[i].word[m].empty() && into_l[m][HeadwordKey(rows[i].word[m], m)] != 0 &&
+            (!common || CommonLemma(ev, m, rows[i].word[m])))
           return true;
       return false;
     };
@@ -440,14 +459,21 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
       };
       std::stable_sort(members.begin(), members.end(),
                        [&](std::size_t a, std::size_t b) { return rows[a].weight[l] > rows[b].weight[l]; });
-      std::vector<std::tuple<bool, float, std::size_t>> rank;
-      for (std::size_t k = kSurelyKept; k < members.size(); ++k) {
+      // The commonest rows first; then rows whose loss would cost a word its
+      // row or its only translation here; then the heavier. One of the
+      // commonest rows that would go with the word and loses nothing by it
+      // (both its words have other rows) ranks with the rest.
+      std::vector<std::tuple<int, float, std::size_t>> rank;
+      for (std::size_t k = 0; k < members.size(); ++k) {
         const std::size_t i = members[k];
-        const float bonus = only(i) || alone(i) ? kOnlyBonus : 0.0f;
-        rank.emplace_back(!carries(i, l), -(rows[i].weight[l] + bonus), i);
+        const bool carried = carries(i, l), linked = only(i, true);
+        const bool spare = !carried && !linked && Filled(rows[i]) == 2 && !only(i, false);
+        const float bonus = only(i, false) || alone(i) ? kOnlyBonus : 0.0f;
+        const int tier = k < kSurelyKept && !spare ? 0 : carried ? 1 : linked ? 2 : 3;
+        rank.emplace_back(tier, -(rows[i].weight[l] + bonus), i);
       }
       std::sort(rank.begin(), rank.end());
-      for (std::size_t k = 0; k < rank.size(); ++k) members[kSurelyKept + k] = std::get<2>(rank[k]);
+      for (std::size_t k = 0; k < rank.size(); ++k) members[k] = std::get<2>(rank[k]);
       over.insert(over.end(), members.begin() + 4, members.end());
       members.resize(4);
     }

@@ -151,6 +151,51 @@ TEST(Senses, ARareCompoundDoesNotPushOutASenseButACommonLemmaStaysFindable) {
   EXPECT_EQ(std::find(fi.begin(), fi.end(), "kirkkomusiikkiteos"), fi.end());
 }
 
+std::size_t CommonLemmaHash(const std::string& w, std::size_t lang) {
+  const auto page = text::PageOfLanguage(static_cast<int>(lang) + 1);
+  return std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page));
+}
+
+TEST(Senses, TheCapKeepsAWordsOnlyRowAndOnlyTranslationBeforeARowThatLosesNothing) {
+  // German "abnehmen" in five rows. The pair "abnehmen | взять" is heavy but
+  // loses nothing ("взять" has "nehmen" too); "снять", "принять" and
+  // "поверить" have no other row, and keep theirs.
+  Rows rows = {R({"laihtua", "lose weight", "", "abnehmen", "", "худеть"}),
+               R({"", "", "", "abnehmen", "", "взять"}),
+               R({"", "", "", "abnehmen", "", "поверить"}),
+               R({"", "", "", "abnehmen", "", "принять"}),
+               R({"", "", "", "abnehmen", "", "снять"}),
+               R({"ottaa", "take", "", "nehmen", "", "взять"})};
+  SenseEvidence ev = Evidence({{kRu, {"взять", "поверить", "принять", "снять", "худеть"}}});
+  LayOutSenses(rows, ev);
+  std::vector<std::string> ru;
+  for (const Row& r : rows)
+    if (r.word[kDe] == "abnehmen") ru.push_back(r.word[kRu]);
+  std::sort(ru.begin(), ru.end());
+  EXPECT_EQ(ru, (std::vector<std::string>{"поверить", "принять", "снять", "худеть"}));
+  EXPECT_EQ(Column(rows, kRu).back(), "взять");
+
+  // Russian "глупый" in five rows: the common "typerä" has no other Russian
+  // word, so one of its rows keeps it before the heavier rows of rarer words.
+  rows = {R({"tyhmä", "stupid", "dum", "dumm", "", "глупый"}),
+          R({"hölmö", "silly", "fånig", "albern", "", "глупый"}),
+          R({"älytön", "senseless", "vettlös", "sinnlos", "", "глупый"}),
+          R({"järjetön", "absurd", "orimlig", "unsinnig", "", "глупый"}),
+          R({"typerä", "idiotic", "", "", "", "глупый"})};
+  rows[4].word[kSv] = "korkad";
+  ev = Evidence({{kEn, {"stupid", "silly", "senseless", "absurd"}},
+                 {kSv, {"dum", "fånig", "vettlös", "orimlig"}},
+                 {kDe, {"dumm", "albern", "sinnlos", "unsinnig"}}});
+  Rows without = rows;
+  LayOutSenses(without, ev);
+  EXPECT_EQ(without.back().word[kRu], "");  // a rare word: the lightest row loses it
+  ev.common[kFi] = {CommonLemmaHash("typerä", kFi)};
+  LayOutSenses(rows, ev);
+  EXPECT_EQ(rows.back().word[kRu], "глупый");
+  const std::vector<std::string> after = Column(rows, kRu);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "глупый"), 4);
+}
+
 TEST(Senses, TheCommonestSenseIsNumberedFirstWhateverTheSourceOrder) {
   Rows rows = {R({"kalaparvi", "school", "stim", "Schwarm", "", ""}),
                R({"koulu", "school", "skola", "Schule", "kool", "школа"})};
