@@ -218,20 +218,31 @@ std::string TakeMore(Row& r, std::size_t lang, Ok ok) {
   return {};
 }
 
-// Definitions, run-together lists and names out of the fields.
+constexpr std::size_t kSentence = 6;  // words
+constexpr std::size_t kIdiom = 3;
+
+// Definitions, run-together lists, sentences and names out of the fields.
 void CleanFields(Rows& rows) {
   std::array<std::unordered_set<std::string>, kLangs> single;  // one-word fields of each column, folded
   for (const Row& r : rows)
     for (std::size_t l = 0; l < kLangs; ++l)
       if (!r.word[l].empty() && r.word[l].find(' ') == std::string::npos)
         single[l].insert(Fold(r.word[l], l));
+  // The longest field of the row's other columns, in words.
+  auto others = [](const Row& r, std::size_t l) {
+    std::size_t most = 0;
+    for (std::size_t m = 0; m < kLangs; ++m)
+      if (m != l) most = std::max(most, WordCount(r.word[m]));
+    return most;
+  };
   for (Row& r : rows) {
     for (std::size_t l = 0; l < kLangs; ++l) {
       if (r.word[l].empty()) continue;
       // A field stands where a word's rows split into lists; what it lists
-      // goes on as further translations.
+      // goes on as further translations. Beside a phrase it is a phrase too
+      // ("ingen rök utan eld" beside "wo Rauch ist, ist auch Feuer").
       const std::vector<std::string> parts = Parts(r.word[l]);
-      const bool list = parts.size() >= 3 &&
+      const bool list = parts.size() >= 3 && others(r, l) <= 2 &&
                         !(l == kDe && Capitalised(parts[0], l) != Capitalised(parts[1], l)) &&
                         std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
                           const std::string f = Fold(p, l);
@@ -246,13 +257,16 @@ void CleanFields(Rows& rows) {
       }
     }
     for (std::size_t l = 0; l < kLangs; ++l) {
-      std::size_t others = 0;
-      for (std::size_t m = 0; m < kLangs; ++m)
-        if (m != l) others = std::max(others, WordCount(r.word[m]));
       // A definition: a sentence where the other columns have words.
-      if (WordCount(r.word[l]) >= 5 && others <= 2)
+      if (WordCount(r.word[l]) >= 5 && others(r, l) <= 2)
         r.word[l] = TakeMore(r, l, [](const std::string& w) { return WordCount(w) <= 3; });
     }
+    // A sentence of six or more words (a proverb, a description) is no short
+    // phrase of a pocket dictionary: it stays only where it translates a
+    // Finnish phrase of three or more words, or is one beside such a phrase.
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (WordCount(r.word[l]) >= kSentence && (l == kFi ? others(r, l) : WordCount(r.word[kFi])) < kIdiom)
+        r.word[l] = TakeMore(r, l, [](const std::string& w) { return WordCount(w) < kSentence; });
     // Names: a Finnish name is translated by names ("Nizza" is not "nice").
     // The other way round case tells less (English "Monday", Russian
     // "Рождество"); the hyponym rule takes "päivä | Anzac Day".

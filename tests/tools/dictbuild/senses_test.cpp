@@ -265,6 +265,24 @@ TEST(Senses, FieldsThatAreNoTranslationsGo) {
   }
 }
 
+TEST(Senses, SentencesStayOnlyAsIdiomsOfAFinnishPhraseAndNoPhraseSplitsAsAList) {
+  Rows rows = {R({"kukaan", "", "ingen", "", "", ""}), R({"savu", "", "rök", "", "", ""}),
+               R({"ilman", "", "utan", "", "", ""}), R({"tuli", "", "eld", "", "", ""}),
+               // A proverb pair without Finnish: no short phrase of the dictionary.
+               R({"", "", "inte se skogen för alla träd", "den Wald vor lauter Bäumen nicht sehen", "", ""}),
+               // An idiom translated by idioms stays whole.
+               R({"takoa kun rauta on kuuma", "strike while the iron is hot", "smida medan järnet är varmt",
+                  "", "", ""}),
+               // Beside a phrase, words of the column are a phrase, not a list.
+               R({"ei savua ilman tulta", "", "ingen rök utan eld", "wo Rauch ist, ist auch Feuer", "", ""})};
+  LayOutSenses(rows, {});
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[4].word[kEn], "strike while the iron is hot");
+  EXPECT_EQ(rows[4].word[kSv], "smida medan järnet är varmt");
+  EXPECT_EQ(rows[5].word[kSv], "ingen rök utan eld");
+  EXPECT_EQ(rows[5].word[kDe], "wo Rauch ist, ist auch Feuer");
+}
+
 TEST(Senses, RowsLeftWithOneLanguageGo) {
   Rows rows = {R({"Irish coffee", "", "", "", "", ""}), R({"", "", "", "hin", "", "-"}),
                R({"talo", "house", "", "", "", ""})};
