@@ -397,6 +397,49 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
   return merged;
 }
 
+// A word among the commonest lemmas whose rows hold at most one other
+// language, or that has none, while a row of three or more languages lists it
+// among its further translations, gets a row of that sense with the row's
+// Finnish word (its English one where it has no Finnish): "several" had only
+// "omaperäismaa | several" while "usea | many | många | mehrere" lists it.
+void RowsForCommonWords(Rows& rows, const SenseEvidence& ev) {
+  auto filled = [](const Row& r) {
+    return std::count_if(r.word.begin(), r.word.end(), [](const std::string& w) { return !w.empty(); });
+  };
+  const std::size_t before = rows.size();
+  for (std::size_t l = 0; l < kLangs; ++l) {
+    if (ev.common[l].empty()) continue;
+    std::unordered_map<std::string, long> best;  // most languages of a row, by the folded word
+    for (std::size_t i = 0; i < before; ++i)
+      if (!rows[i].word[l].empty()) {
+        long& b = best[Fold(rows[i].word[l], l)];
+        b = std::max(b, static_cast<long>(filled(rows[i])));
+      }
+    std::unordered_map<std::string, std::size_t> source;  // the row that gives the word, by the folded word
+    for (std::size_t i = 0; i < before; ++i) {
+      const Row& r = rows[i];
+      if (filled(r) < 3) continue;
+      for (const std::string& w : r.more[l]) {
+        const std::string key = Fold(w, l);
+        const auto it = best.find(key);
+        if ((it != best.end() && it->second > 2) || !FitsColumn(w, l) || !CommonLemma(ev, l, w)) continue;
+        const auto [at, added] = source.try_emplace(key, i);
+        if (!added && filled(rows[at->second]) < filled(r)) at->second = i;
+      }
+    }
+    for (const auto& [key, i] : source) {
+      const std::size_t anchor = rows[i].word[kFi].empty() ? kEn : kFi;
+      if (anchor == l || rows[i].word[anchor].empty()) continue;
+      Row copy;
+      copy.word[anchor] = rows[i].word[anchor];
+      copy.pos = rows[i].pos;
+      for (const std::string& w : rows[i].more[l])
+        if (Fold(w, l) == key) copy.word[l] = w;
+      rows.push_back(std::move(copy));
+    }
+  }
+}
+
 // At most four rows of a word in each column, the heaviest; the others take
 // their next word of the sense there, or none. True when any changed.
 // The two heaviest rows keep the word, unless one is a pair of two words that
@@ -655,9 +698,18 @@ double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string
 
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
   if (word.empty() || word.find(' ') != std::string::npos) return 0;
-  const auto it = ev.rank[lang].find(Fold(word, lang));
-  if (it == ev.rank[lang].end()) return 0;
-  return 1.0 - std::log(it->second + 1.0) / std::log(kListLength + 1.0);
+  // A lemma among the commonest 1,000 scores at least as the 1,000th form:
+  // the form lists rank a Finnish lemma below its inflected forms ("usea"
+  // below "useita").
+  static const double kCommonLemma = 1.0 - std::log(1001.0) / std::log(kListLength + 1.0);
+  const std::string folded = Fold(word, lang);
+  const auto it = ev.rank[lang].find(folded);
+  const double form =
+      it == ev.rank[lang].end() ? 0 : 1.0 - std::log(it->second + 1.0) / std::log(kListLength + 1.0);
+  if (form >= kCommonLemma || ev.common[lang].empty()) return form;
+  const bool common =
+      std::binary_search(ev.common[lang].begin(), ev.common[lang].end(), std::hash<std::string>()(folded));
+  return common ? kCommonLemma : form;
 }
 
 std::string DecodeLinks(const std::string& s) {
@@ -687,6 +739,7 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
     }
   CleanFields(rows);
   DropHyponyms(rows);
+  RowsForCommonWords(rows, ev);
   std::vector<bool> gone(rows.size());
   Weigh(rows, ev);
   for (int pass = 0; pass < 8; ++pass) {

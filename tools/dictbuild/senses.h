@@ -75,7 +75,8 @@ double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string
                     const std::string& word);
 
 // The frequency score of a word in lang: 1 for the most frequent form, falling
-// with the logarithm of the rank to 0 past the list's end.
+// with the logarithm of the rank to 0 past the list's end; a lemma among the
+// commonest 1,000 scores at least as the 1,000th form.
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word);
 
 // Lays the rows out as the header says; rows that go are erased.

@@ -283,6 +283,30 @@ TEST(Senses, SentencesStayOnlyAsIdiomsOfAFinnishPhraseAndNoPhraseSplitsAsAList) 
   EXPECT_EQ(rows[5].word[kDe], "wo Rauch ist, ist auch Feuer");
 }
 
+TEST(Senses, ACommonWordWithOnlyThinRowsGetsTheSenseThatListsIt) {
+  // "several" had only a stray row; "usea"'s row lists it among its further
+  // translations, and "usea", among the commonest lemmas, outweighs the stray
+  // Finnish word. A rare word, or one with a row of three languages, gets none.
+  Rows rows = {R({"omaperäismaa", "several", "", "", "", ""}),
+               R({"usea", "many", "många", "mehrere", "", ""}, {"several", "numerous"}),
+               R({"moni", "many", "mången", "", "", ""})};
+  SenseEvidence ev = Evidence({{kEn, {"many"}}});
+  auto common = [&](std::size_t lang, const char* w) {
+    const auto page = text::PageOfLanguage(static_cast<int>(lang) + 1);
+    ev.common[lang].push_back(std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page)));
+    std::sort(ev.common[lang].begin(), ev.common[lang].end());
+  };
+  common(kEn, "several");
+  common(kEn, "many");
+  common(kFi, "usea");
+  LayOutSenses(rows, ev);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3].word, (std::array<std::string, kLangs>{"usea", "several", "", "", "", ""}));
+  const auto fields = FormatRows(rows, {}, {});
+  EXPECT_EQ(fields[3][kEn], "several 1");
+  EXPECT_EQ(fields[0][kEn], "several 2");
+}
+
 TEST(Senses, RowsLeftWithOneLanguageGo) {
   Rows rows = {R({"Irish coffee", "", "", "", "", ""}), R({"", "", "", "hin", "", "-"}),
                R({"talo", "house", "", "", "", ""})};
