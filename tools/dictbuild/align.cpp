@@ -724,7 +724,8 @@ class Aligner {
     }
   }
 
-  using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
+  // Keyed by views of the headwords: the sources stay put while it is used.
+  using Index = std::unordered_map<std::string_view, std::vector<const DictEntry*>>;
 
   // The pivot words that a Finnish-X dictionary gives for the row's sense: the
   // senses with the row's definition, or every sense when the Finnish word has
