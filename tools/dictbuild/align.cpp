@@ -98,6 +98,7 @@ class Aligner {
       for (const DictEntry& e : *dict)
         for (const Sense& sense : e.senses)
           for (const std::string& t : sense.translations) lexicon_[lang].insert(t);
+    for (Sources::Pivot& p : s_.pivots) DropUnreachable(p);
   }
 
   // Each source is let go after its last step (peak memory).
@@ -151,6 +152,17 @@ class Aligner {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+  }
+
+  // The X-Russian entries that no Finnish-X translation names are never
+  // looked up: most of them, let go before the rows grow (peak memory).
+  static void DropUnreachable(Sources::Pivot& p) {
+    std::unordered_set<std::string_view> reachable;
+    for (const DictEntry& e : p.from_finnish)
+      for (const Sense& sense : e.senses)
+        reachable.insert(sense.translations.begin(), sense.translations.end());
+    std::erase_if(p.to_russian, [&](const DictEntry& e) { return !reachable.count(e.headword); });
+    p.to_russian.shrink_to_fit();
   }
 
   std::size_t NewRow(Row r) {
