@@ -126,15 +126,16 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     }
   }
   Progress("Reading the wordnets and the CLDR data");
+  // WordNet's senses need the synsets, which the alignment lets go; the
+  // frequency lists are read after it and let go with the senses laid out.
   SenseEvidence evidence;
   if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) ||
       !ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, error) ||
-      !ReadCldr(cldr_dir, s.cldr, error) || !ReadSenseEvidence(cldr_dir, evidence, error) ||
-      !ReadWordnetSenses(wordnet_dir, s.wordnet, evidence, error)) {
+      !ReadCldr(cldr_dir, s.cldr, error) || !ReadWordnetSenses(wordnet_dir, s.wordnet, evidence, error)) {
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
     return 1;
   }
-  ReadCommonLemmas(frequency_dir, evidence);
+  // The source order needs the dictionaries, which the alignment lets go.
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
@@ -147,7 +148,13 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
     Progress("Aligning senses");
     Rows rows = AlignSources(std::move(s));
+    if (!ReadSenseEvidence(cldr_dir, evidence, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    ReadCommonLemmas(frequency_dir, evidence);
     LayOutSenses(rows, evidence);
+    evidence = {};
     // Explanations first; then the rows keep only what the fields need.
     explanations.reserve(rows.size());
     for (Row& r : rows) {
