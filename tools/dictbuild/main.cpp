@@ -168,6 +168,9 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     Progress("Formatting the entries");
     fields = FormatRows(rows, swedish, german, swedish_ipa);
   }
+#ifdef __GLIBC__
+  malloc_trim(0);  // the rows' pages, before the writers take theirs
+#endif
   if (static_cast<std::int64_t>(fields.size()) >= kOwnIdBase) {
     std::fprintf(stderr, "polyglotta-dictbuild: %zu entries do not fit below the own words' numbers\n",
                  fields.size());
