@@ -91,13 +91,19 @@ class Aligner {
     // Words of a language: the headwords of its own dictionaries and the
     // translations into it from the Swedish-German pair.
     for (const auto* d : {&s_.swe_fin, &s_.swe_deu, &s_.swe_rus})
-      for (const DictEntry& e : *d) lexicon_[kSv].insert(e.headword);
+      for (const DictEntry& e : *d) lexicon_[kSv].push_back(WordHash(e.headword));
     for (const auto* d : {&s_.deu_fin, &s_.deu_swe, &s_.deu_rus})
-      for (const DictEntry& e : *d) lexicon_[kDe].insert(e.headword);
+      for (const DictEntry& e : *d) lexicon_[kDe].push_back(WordHash(e.headword));
     for (const auto& [dict, lang] : {std::pair{&s_.deu_swe, kSv}, std::pair{&s_.swe_deu, kDe}})
       for (const DictEntry& e : *dict)
         for (const Sense& sense : e.senses)
-          for (const std::string& t : sense.translations) lexicon_[lang].insert(t);
+          for (const std::string& t : sense.translations) lexicon_[lang].push_back(WordHash(t));
+    for (std::vector<std::size_t>& words : lexicon_) {
+      std::sort(words.begin(), words.end());
+      words.erase(std::unique(words.begin(), words.end()), words.end());
+      words.shrink_to_fit();
+    }
+    for (Sources::Pivot& p : s_.pivots) DropUnreachable(p);
   }
 
   // Each source is let go after its last step (peak memory).
@@ -151,6 +157,17 @@ class Aligner {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+  }
+
+  // The X-Russian entries that no Finnish-X translation names are never
+  // looked up: most of them, let go before the rows grow (peak memory).
+  static void DropUnreachable(Sources::Pivot& p) {
+    std::unordered_set<std::string_view> reachable;
+    for (const DictEntry& e : p.from_finnish)
+      for (const Sense& sense : e.senses)
+        reachable.insert(sense.translations.begin(), sense.translations.end());
+    std::erase_if(p.to_russian, [&](const DictEntry& e) { return !reachable.count(e.headword); });
+    p.to_russian.shrink_to_fit();
   }
 
   std::size_t NewRow(Row r) {
@@ -724,7 +741,8 @@ class Aligner {
     }
   }
 
-  using Index = std::unordered_map<std::string, std::vector<const DictEntry*>>;
+  // Keyed by views of the headwords: the sources stay put while it is used.
+  using Index = std::unordered_map<std::string_view, std::vector<const DictEntry*>>;
 
   // The pivot words that a Finnish-X dictionary gives for the row's sense: the
   // senses with the row's definition, or every sense when the Finnish word has
@@ -918,11 +936,10 @@ class Aligner {
           std::any_of(parts.begin(), parts.end(),
                       [](const std::string& p) { return !p.empty() && p[0] >= 'A' && p[0] <= 'Z'; });
       const bool split =
-          variant ||
-          (parts.size() > 1 && !mixed_case && !lexicon_[lang].empty() && !lexicon_[lang].count(t) &&
-           std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
-             return !p.empty() && lexicon_[lang].count(p) && !kFunctionWords.count(p);
-           }));
+          variant || (parts.size() > 1 && !mixed_case && !lexicon_[lang].empty() && !InLexicon(lang, t) &&
+                      std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+                        return !p.empty() && InLexicon(lang, p) && !kFunctionWords.count(p);
+                      }));
       if (split)
         out.insert(out.end(), parts.begin(), parts.end());
       else
@@ -937,7 +954,16 @@ class Aligner {
   }
 
   Sources s_;
-  std::array<std::unordered_set<std::string>, kLangs> lexicon_;
+  static std::size_t WordHash(std::string_view word) {
+    return std::hash<std::string_view>()(word);
+  }
+  bool InLexicon(std::size_t lang, std::string_view word) const {
+    return std::binary_search(lexicon_[lang].begin(), lexicon_[lang].end(), WordHash(word));
+  }
+
+  // The words of each language as sorted hashes: only asked whether it holds
+  // a word, and a set of the strings would cost the build's peak memory.
+  std::array<std::vector<std::size_t>, kLangs> lexicon_;
   Rows rows_;
   std::size_t RowsOfKey(const std::string& word, const std::string& pos) const {
     const auto it = by_key_.find(KeyHash(word, pos));

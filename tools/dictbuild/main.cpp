@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -109,6 +110,20 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       {"deu-rus", &s.deu_rus, kDef},
       {"swe-rus", &s.swe_rus, kDef | kPron},
       {"eng-fin", &s.eng_fin, 0}};
+  // The wordnets, the Estonian pairs and the CLDR data are read on a thread of
+  // their own meanwhile. WordNet's senses need the synsets, which the
+  // alignment lets go; the frequency lists are read after it and let go with
+  // the senses laid out.
+  SenseEvidence evidence;
+  std::string other_error;
+  bool other_ok = false;
+  std::jthread others([&] {
+    Progress("Reading the wordnets and the CLDR data");
+    other_ok = ReadWordnets(omw_dir, wordnet_dir, s.wordnet, other_error) &&
+               ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, other_error) &&
+               ReadCldr(cldr_dir, s.cldr, other_error) &&
+               ReadWordnetSenses(wordnet_dir, s.wordnet, evidence, other_error);
+  });
   for (const auto& [name, target, keep] : files) {
     Progress(std::string("Reading FreeDict ") + name);
     if (!ReadSource(dictd_dir, name, *target, error, keep)) {
@@ -125,16 +140,12 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       return 1;
     }
   }
-  Progress("Reading the wordnets and the CLDR data");
-  SenseEvidence evidence;
-  if (!ReadWordnets(omw_dir, wordnet_dir, s.wordnet, error) ||
-      !ReadEstonianSources(wiktionary_et_dir, panlex_dir, s.estonian, error) ||
-      !ReadCldr(cldr_dir, s.cldr, error) || !ReadSenseEvidence(cldr_dir, evidence, error) ||
-      !ReadWordnetSenses(wordnet_dir, s.wordnet, evidence, error)) {
-    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+  others.join();
+  if (!other_ok) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", other_error.c_str());
     return 1;
   }
-  ReadCommonLemmas(frequency_dir, evidence);
+  // The source order needs the dictionaries, which the alignment lets go.
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
@@ -147,7 +158,13 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     const GenderMap swedish_ipa = CollectPronunciations({&s.swe_fin, &s.swe_deu, &s.swe_rus});
     Progress("Aligning senses");
     Rows rows = AlignSources(std::move(s));
+    if (!ReadSenseEvidence(cldr_dir, evidence, error)) {
+      std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+      return 1;
+    }
+    ReadCommonLemmas(frequency_dir, evidence);
     LayOutSenses(rows, evidence);
+    evidence = {};
     // Explanations first; then the rows keep only what the fields need.
     explanations.reserve(rows.size());
     for (Row& r : rows) {
@@ -161,6 +178,9 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     Progress("Formatting the entries");
     fields = FormatRows(rows, swedish, german, swedish_ipa);
   }
+#ifdef __GLIBC__
+  malloc_trim(0);  // the rows' pages, before the writers take theirs
+#endif
   if (static_cast<std::int64_t>(fields.size()) >= kOwnIdBase) {
     std::fprintf(stderr, "polyglotta-dictbuild: %zu entries do not fit below the own words' numbers\n",
                  fields.size());
@@ -209,6 +229,12 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // One heap for every thread: the rows grow into the memory that the sources
+  // they are made from let go, which a reading thread's own heap would keep
+  // apart (peak memory).
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
   std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";

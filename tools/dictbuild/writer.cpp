@@ -8,10 +8,12 @@
 #include "text/entrymarks.h"
 #include "text/wordtext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -73,10 +75,13 @@ std::pair<std::string, std::string> SplitAtIndexes(const std::string& sql) {
 }
 
 // Pages of 4096 bytes suit the word file; the explanations, longer records
-// read one at a time, fit 8192-byte pages with less slack.
+// read one at a time, fit 8192-byte pages with less slack. The indexes are
+// sorted by helper threads as well (the word collations compare slowly).
 std::string BuildPragmas(int page_size) {
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   return "PRAGMA page_size=" + std::to_string(page_size) +
-         "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;";
+         "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA threads=" +
+         std::to_string(threads - 1) + ";";
 }
 
 bool WriteWordFile(const std::string& path, const std::vector<FieldTexts>& rows,
@@ -247,8 +252,17 @@ bool WriteDatabases(const std::string& dir, const std::vector<FieldTexts>& rows,
   const fs::path expl_tmp = fs::path(dir) / (std::string(data::kExplanationFile) + ".tmp");
   fs::remove(word_tmp, ec);
   fs::remove(expl_tmp, ec);
-  const bool ok = WriteWordFile(word_tmp.string(), rows, explanations, carried, error) &&
-                  WriteExplanationFile(expl_tmp.string(), explanations, carried, error);
+  // The two files have nothing in common: the explanations are written beside the words.
+  std::string expl_error;
+  bool expl_ok = false;
+  std::thread expl_writer(
+      [&] { expl_ok = WriteExplanationFile(expl_tmp.string(), explanations, carried, expl_error); });
+  bool ok = WriteWordFile(word_tmp.string(), rows, explanations, carried, error);
+  expl_writer.join();
+  if (ok && !expl_ok) {
+    error = expl_error;
+    ok = false;
+  }
   if (!ok) {
     fs::remove(word_tmp, ec);
     fs::remove(expl_tmp, ec);
