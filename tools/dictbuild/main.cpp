@@ -135,6 +135,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     return 1;
   }
   ReadCommonLemmas(frequency_dir, evidence);
+  s.common_russian = evidence.common[kRu];
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
