@@ -816,6 +816,15 @@ class Aligner {
           ++pair_rows[l][Key(r.word[kFi], r.word[l])];
         }
 
+    auto folded = [](const std::string& w) {
+      const auto page = text::PageOfLanguage(static_cast<int>(kRu) + 1);
+      return std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page));
+    };
+    auto common = [&](const std::string& w) {
+      return std::binary_search(s_.common_russian.begin(), s_.common_russian.end(), folded(w));
+    };
+    // Rows still without Russian and a common word that one source gives them.
+    std::vector<std::pair<Row*, std::string>> one_source;
     for (Row& r : rows_) {
       if (!r.word[kRu].empty()) continue;
       const auto de = senses_of(de_ru, r.word[kDe], r.pos);
@@ -875,8 +884,35 @@ class Aligner {
         ru = PickWord(de[0]->translations, kRu, nullptr);
       if (ru.empty() && sv.size() == 1 && pivot_rows[kSv][Key(r.word[kSv], r.pos)] == 1)
         ru = PickWord(sv[0]->translations, kRu, nullptr);
+      if (ru.empty()) {
+        // Only a sense that is known: by its definition, or the pivot's only one.
+        std::vector<const std::vector<std::string>*> known;
+        if (de_match || de.size() == 1) known.push_back(&(de_match ? de_match : de[0])->translations);
+        if (sv_match || sv.size() == 1) known.push_back(&(sv_match ? sv_match : sv[0])->translations);
+        if (synset != nullptr) known.push_back(&synset->lemmas[kRu]);
+        for (const auto* words : known) {
+          const auto it = std::find_if(words->begin(), words->end(),
+                                       [&](const std::string& t) { return FitsColumn(t, kRu) && common(t); });
+          if (it == words->end()) continue;
+          one_source.emplace_back(&r, *it);
+          break;
+        }
+      }
       r.word[kRu] = ru;
     }
+    // 5. A common Russian word that no row has after all: the first row that
+    // one source gives it to, so that it is findable ("нужно", "поговорить").
+    // Of several rows, the one with the most languages.
+    std::unordered_set<std::size_t> present;
+    for (const Row& r : rows_)
+      if (!r.word[kRu].empty()) present.insert(folded(r.word[kRu]));
+    auto filled = [](const Row* r) {
+      return std::count_if(r->word.begin(), r->word.end(), [](const std::string& w) { return !w.empty(); });
+    };
+    std::stable_sort(one_source.begin(), one_source.end(),
+                     [&](const auto& a, const auto& b) { return filled(a.first) > filled(b.first); });
+    for (auto& [r, t] : one_source)
+      if (present.insert(folded(t)).second) r->word[kRu] = t;
   }
 
   void AddCldr() {

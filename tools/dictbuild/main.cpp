@@ -145,7 +145,10 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     std::fprintf(stderr, "polyglotta-dictbuild: %s\n", other_error.c_str());
     return 1;
   }
-  // The source order needs the dictionaries, which the alignment lets go.
+  // The source order needs the dictionaries, which the alignment lets go; the
+  // Russian column's rules need the commonest Russian lemmas.
+  ReadCommonLemmas(frequency_dir, evidence);
+  s.common_russian = evidence.common[kRu];
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
@@ -162,7 +165,6 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
-    ReadCommonLemmas(frequency_dir, evidence);
     LayOutSenses(rows, evidence);
     evidence = {};
     // Explanations first; then the rows keep only what the fields need.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "align.h"
 
+#include "text/codepage.h"
+
 #include <gtest/gtest.h>
 
 namespace dictbuild {
@@ -100,6 +102,28 @@ TEST(Alignment, RussianByPivotWithoutGuessingAmongSenses) {
   s.deu_fin.clear();  // no definitions: a guess among Bremse's senses is not taken
   const auto guessless = AlignSources(s);
   EXPECT_EQ(FindRow(guessless, kFi, "jarru")->word[kRu], "");
+}
+
+TEST(Alignment, ACommonRussianWordThatNoRowHasTakesOneSourcesKnownSense) {
+  // "Bremse" has one sense in German-Russian but two Finnish rows, so no rule
+  // takes "тормоз"; as a common word that no row has, it goes to the row with
+  // the more languages, once. A pivot sense that is not known gives nothing.
+  Sources s;
+  s.fin_eng = {Entry("paarma", "n", {{{"gadfly"}, "hyönteinen"}}),
+               Entry("jarru", "n", {{{"brake"}, "laite"}}), Entry("kuusi", "n", {{{"spruce"}, "puu"}})};
+  s.fin_swe = {Entry("jarru", "n", {{{"broms"}, "laite"}})};
+  s.fin_deu = {Entry("paarma", "n", {{{"Bremse"}, "hyönteinen"}}),
+               Entry("jarru", "n", {{{"Bremse"}, "laite"}}), Entry("kuusi", "n", {{{"Tanne"}, "puu"}})};
+  s.deu_rus = {Entry("Bremse", "n", {{{"тормоз"}, "Vorrichtung"}}, "fem"),
+               Entry("Tanne", "n", {{{"ель"}, "Baum"}, {{"пихта"}, "Baum"}}, "fem")};
+  const auto page = text::PageOfLanguage(static_cast<int>(kRu) + 1);
+  for (const char* w : {"тормоз", "ель"})
+    s.common_russian.push_back(std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page)));
+  std::sort(s.common_russian.begin(), s.common_russian.end());
+  const auto rows = AlignSources(s);
+  EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "тормоз");
+  EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "");
+  EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "");
 }
 
 TEST(Alignment, WordsOnlyAReverseDictionaryOrAWordnetHasGetRowsOfTheirOwn) {
