@@ -816,15 +816,20 @@ class Aligner {
           ++pair_rows[l][Key(r.word[kFi], r.word[l])];
         }
 
-    auto folded = [](const std::string& w) {
-      const auto page = text::PageOfLanguage(static_cast<int>(kRu) + 1);
+    auto folded = [](const std::string& w, std::size_t lang = kRu) {
+      const auto page = text::PageOfLanguage(static_cast<int>(lang) + 1);
       return std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page));
     };
     auto common = [&](const std::string& w) {
       return std::binary_search(s_.common_russian.begin(), s_.common_russian.end(), folded(w));
     };
-    // Rows still without Russian and a common word that one source gives them.
-    std::vector<std::pair<Row*, std::string>> one_source;
+    // Rows still without Russian and what one source's known sense gives
+    // them: its first common word, and its first word.
+    struct OneSource {
+      Row* row;
+      std::string common, first;
+    };
+    std::vector<OneSource> one_source;
     for (Row& r : rows_) {
       if (!r.word[kRu].empty()) continue;
       const auto de = senses_of(de_ru, r.word[kDe], r.pos);
@@ -890,29 +895,44 @@ class Aligner {
         if (de_match || de.size() == 1) known.push_back(&(de_match ? de_match : de[0])->translations);
         if (sv_match || sv.size() == 1) known.push_back(&(sv_match ? sv_match : sv[0])->translations);
         if (synset != nullptr) known.push_back(&synset->lemmas[kRu]);
-        for (const auto* words : known) {
-          const auto it = std::find_if(words->begin(), words->end(),
-                                       [&](const std::string& t) { return FitsColumn(t, kRu) && common(t); });
-          if (it == words->end()) continue;
-          one_source.emplace_back(&r, *it);
-          break;
-        }
+        OneSource o{&r, {}, {}};
+        for (const auto* words : known)
+          for (const std::string& t : *words) {
+            if (!FitsColumn(t, kRu)) continue;
+            if (o.first.empty()) o.first = t;
+            if (o.common.empty() && common(t)) o.common = t;
+          }
+        if (!o.first.empty()) one_source.push_back(std::move(o));
       }
       r.word[kRu] = ru;
     }
     // 5. A common Russian word that no row has after all: the first row that
     // one source gives it to, so that it is findable ("нужно", "поговорить").
     // Of several rows, the one with the most languages.
-    std::unordered_set<std::size_t> present;
+    std::unordered_set<std::size_t> present, with_russian;
     for (const Row& r : rows_)
-      if (!r.word[kRu].empty()) present.insert(folded(r.word[kRu]));
+      if (!r.word[kRu].empty()) {
+        present.insert(folded(r.word[kRu]));
+        with_russian.insert(folded(r.word[kFi], kFi));
+      }
     auto filled = [](const Row* r) {
       return std::count_if(r->word.begin(), r->word.end(), [](const std::string& w) { return !w.empty(); });
     };
     std::stable_sort(one_source.begin(), one_source.end(),
-                     [&](const auto& a, const auto& b) { return filled(a.first) > filled(b.first); });
-    for (auto& [r, t] : one_source)
-      if (present.insert(folded(t)).second) r->word[kRu] = t;
+                     [&](const auto& a, const auto& b) { return filled(a.row) > filled(b.row); });
+    for (OneSource& o : one_source)
+      if (!o.common.empty() && present.insert(folded(o.common)).second) {
+        o.row->word[kRu] = o.common;
+        with_russian.insert(folded(o.row->word[kFi], kFi));
+      }
+    // 6. Likewise a common Finnish word none of whose rows has Russian.
+    for (OneSource& o : one_source) {
+      const std::size_t fi = folded(o.row->word[kFi], kFi);
+      if (o.row->word[kRu].empty() && !o.row->word[kFi].empty() &&
+          std::binary_search(s_.common_finnish.begin(), s_.common_finnish.end(), fi) &&
+          with_russian.insert(fi).second)
+        o.row->word[kRu] = o.first;
+    }
   }
 
   void AddCldr() {

@@ -60,10 +60,10 @@ struct Sources {
   Wordnet wordnet;
   EstonianSources estonian;
   std::vector<Concept> cldr;
-  // Hashes of the case-folded commonest Russian lemmas, sorted (as
-  // SenseEvidence::common): such a word that no row has yet takes a row's
-  // Russian on one source's word.
-  std::vector<std::size_t> common_russian;
+  // Hashes of the case-folded commonest Russian and Finnish lemmas, sorted
+  // (as SenseEvidence::common): a Russian word that no row has yet, or a
+  // Finnish word whose rows have no Russian, takes one source's word.
+  std::vector<std::size_t> common_russian, common_finnish;
 };
 
 // Nouns' genders by headword from the entries that give one; a word given two

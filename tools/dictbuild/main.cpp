@@ -149,6 +149,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   // Russian column's rules need the commonest Russian lemmas.
   ReadCommonLemmas(frequency_dir, evidence);
   s.common_russian = evidence.common[kRu];
+  s.common_finnish = evidence.common[kFi];
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations

@@ -120,10 +120,23 @@ TEST(Alignment, ACommonRussianWordThatNoRowHasTakesOneSourcesKnownSense) {
   for (const char* w : {"тормоз", "ель"})
     s.common_russian.push_back(std::hash<std::string>()(text::ToLower(text::Utf8ToCodes(w, page), page)));
   std::sort(s.common_russian.begin(), s.common_russian.end());
-  const auto rows = AlignSources(s);
+  auto rows = AlignSources(s);
   EXPECT_EQ(FindRow(rows, kFi, "jarru")->word[kRu], "тормоз");
   EXPECT_EQ(FindRow(rows, kFi, "paarma")->word[kRu], "");
   EXPECT_EQ(FindRow(rows, kFi, "kuusi")->word[kRu], "");
+
+  // A common Finnish word none of whose rows has Russian takes the known
+  // sense's first word, common or not.
+  s.fin_deu.push_back(Entry("hiljaa", "adv", {{{"leise"}, "äänettömästi"}}));
+  s.fin_deu.push_back(Entry("vaiti", "adv", {{{"leise"}, "sanomatta"}}));
+  s.fin_eng.push_back(Entry("hiljaa", "adv", {{{"quietly"}, "äänettömästi"}}));
+  s.fin_eng.push_back(Entry("vaiti", "adv", {{{"silent"}, "sanomatta"}}));
+  s.deu_rus.push_back(Entry("leise", "adv", {{{"тихо"}, "nicht laut"}}));
+  const auto fi_page = text::PageOfLanguage(1);
+  s.common_finnish = {std::hash<std::string>()(text::ToLower(text::Utf8ToCodes("hiljaa", fi_page), fi_page))};
+  rows = AlignSources(s);
+  EXPECT_EQ(FindRow(rows, kFi, "hiljaa")->word[kRu], "тихо");
+  EXPECT_EQ(FindRow(rows, kFi, "vaiti")->word[kRu], "");
 }
 
 TEST(Alignment, WordsOnlyAReverseDictionaryOrAWordnetHasGetRowsOfTheirOwn) {
