@@ -152,6 +152,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   s.common_finnish = evidence.common[kFi];
   AddSourceOrder(kSv, s.swe_fin, evidence);
   AddSourceOrder(kDe, s.deu_fin, evidence);
+  AddWiktionaryOrder(s.estonian.wiktionary, evidence);
   // The sources are let go as soon as their rows, genders and pronunciations
   // are out of them, and the rows once they are field texts: peak memory.
   std::vector<FieldTexts> fields;

@@ -81,11 +81,12 @@ std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::strin
   return h & ~std::uint64_t{0xFFFF};
 }
 
-// The place of the Finnish word fi among the translations of word in its
-// dictionary into Finnish; -1 when that dictionary does not pair them.
-int SourcePlace(const SenseEvidence& ev, std::size_t lang, const std::string& word, const std::string& fi) {
-  if (ev.source_order.empty() || word.empty() || fi.empty()) return -1;
-  const std::uint64_t key = PairHash(lang, Fold(word, lang), Fold(fi, kFi));
+// The place of the word of column to (Finnish, or English for Estonian) among
+// the translations of word in its dictionary; -1 when that does not pair them.
+int SourcePlace(const SenseEvidence& ev, std::size_t lang, const std::string& word, const std::string& other,
+                std::size_t to) {
+  if (ev.source_order.empty() || word.empty() || other.empty()) return -1;
+  const std::uint64_t key = PairHash(lang, Fold(word, lang), Fold(other, to));
   const auto it = std::lower_bound(ev.source_order.begin(), ev.source_order.end(), key);
   if (it == ev.source_order.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return -1;
   return static_cast<int>(*it & 0xFFFF);
@@ -100,8 +101,10 @@ int SourcePlace(const SenseEvidence& ev, std::size_t lang, const std::string& wo
 // the source's order, which puts the commonest first far more often than
 // not) as half a frequent word for the first sense, falling as 1/n; the
 // Swedish and German columns keep the order of their dictionaries into
-// Finnish, by the row's Finnish word, as a whole frequent word for the first
-// translation: there the headword's own dictionary tells its first sense.
+// Finnish, by the row's Finnish word, and the Estonian column Wiktionary's
+// order of the word's senses, by the row's English word, as a whole frequent
+// word for the first: there the headword's own dictionary tells its first
+// sense.
 constexpr double kWordnetInEnglish = 2.0;
 constexpr double kWordnetElsewhere = 2.0;
 constexpr double kSourceOrder = 0.5;
@@ -161,9 +164,11 @@ void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = 
       const int n = place[Fold(r.word[kFi], kFi)]++;
       r.weight[kFi] += static_cast<float>(kSourceOrder / (1 + n));
       for (std::size_t l : {kSv, kDe})
-        if (const int at = SourcePlace(ev, l, r.word[l], r.word[kFi]); at >= 0)
+        if (const int at = SourcePlace(ev, l, r.word[l], r.word[kFi], kFi); at >= 0)
           r.weight[l] += static_cast<float>(kHeadwordOrder / (1 + at));
     }
+    if (const int at = SourcePlace(ev, kEt, r.word[kEt], r.word[kEn], kEn); at >= 0 && live(i))
+      r.weight[kEt] += static_cast<float>(kHeadwordOrder / (1 + at));
   }
   std::vector<std::array<float, kLangs>> bonus(rows.size());
   const std::hash<std::string> hash;
@@ -665,6 +670,20 @@ bool ReadWordnetSenses(const std::string& wordnet_dir, const Wordnet& wn, SenseE
   return true;
 }
 
+namespace {
+
+// Sorted by hash, the first place of each pair first: keeps that one.
+void KeepFirstPlaces(std::vector<std::uint64_t>& places) {
+  std::sort(places.begin(), places.end());
+  std::vector<std::uint64_t> first;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (i == 0 || (places[i - 1] & ~std::uint64_t{0xFFFF}) != (places[i] & ~std::uint64_t{0xFFFF}))
+      first.push_back(places[i]);
+  places = std::move(first);
+}
+
+}  // namespace
+
 void AddSourceOrder(std::size_t lang, const std::vector<DictEntry>& dictionary, SenseEvidence& ev) {
   // Places count within an entry: a word's entries are its parts of speech,
   // which the dictionary does not order by how common they are.
@@ -677,14 +696,15 @@ void AddSourceOrder(std::size_t lang, const std::vector<DictEntry>& dictionary, 
         ev.source_order.push_back(PairHash(lang, head, Fold(t, kFi)) | packed);
       }
   }
-  // Sorted by hash, the first place of each pair first: keep that one.
-  std::sort(ev.source_order.begin(), ev.source_order.end());
-  std::vector<std::uint64_t> first;
-  for (std::size_t i = 0; i < ev.source_order.size(); ++i)
-    if (i == 0 ||
-        (ev.source_order[i - 1] & ~std::uint64_t{0xFFFF}) != (ev.source_order[i] & ~std::uint64_t{0xFFFF}))
-      first.push_back(ev.source_order[i]);
-  ev.source_order = std::move(first);
+  KeepFirstPlaces(ev.source_order);
+}
+
+void AddWiktionaryOrder(const std::vector<WiktionaryPair>& pairs, SenseEvidence& ev) {
+  for (const WiktionaryPair& p : pairs) {
+    const auto packed = static_cast<std::uint64_t>(std::max(0, p.sense - 1));
+    ev.source_order.push_back(PairHash(kEt, Fold(p.et, kEt), Fold(p.en, kEn)) | packed);
+  }
+  KeepFirstPlaces(ev.source_order);
 }
 
 double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string& en,

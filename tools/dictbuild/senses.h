@@ -61,6 +61,10 @@ void ReadCommonLemmas(const std::string& dir, SenseEvidence& ev);
 // other than Finnish weighs its rows by.
 void AddSourceOrder(std::size_t lang, const std::vector<DictEntry>& dictionary, SenseEvidence& ev);
 
+// Adds Wiktionary's order of an Estonian word's senses (the pair's sense
+// number, by its English word) to ev.source_order.
+void AddWiktionaryOrder(const std::vector<WiktionaryPair>& pairs, SenseEvidence& ev);
+
 // Adds Princeton WordNet's sense order and tag counts (index.noun ... index.adv
 // and cntlist.rev of wordnet_dir) to ev, joined to the other languages through
 // the synsets of wn. A missing file is an error naming it.

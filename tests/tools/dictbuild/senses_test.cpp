@@ -207,7 +207,7 @@ TEST(Senses, TheCommonestSenseIsNumberedFirstWhateverTheSourceOrder) {
   EXPECT_EQ(fields[0][kEn], "school 2");
 }
 
-TEST(Senses, TheSwedishAndGermanColumnsKeepTheirDictionariesFirstTranslation) {
+TEST(Senses, TheSwedishGermanAndEstonianColumnsKeepTheirDictionariesSenseOrder) {
   // "tack" is "kiitos" first in the Swedish-Finnish dictionary, though the
   // row of "please" has the commoner words; its noun and verb entries each
   // start their own count.
@@ -225,6 +225,15 @@ TEST(Senses, TheSwedishAndGermanColumnsKeepTheirDictionariesFirstTranslation) {
   EXPECT_EQ(fields[0][kSv], "tack 2");
   EXPECT_EQ(fields[3][kSv], "vilja 1");  // "want" is the commoner, the places being equal
   EXPECT_EQ(fields[2][kSv], "vilja 2");
+
+  // Estonian keeps Wiktionary's order of the word's senses, by the English word.
+  rows = {R({"", "league", "", "", "liiga", "лига"}), R({"", "too", "", "", "liiga", "слишком"})};
+  ev = Evidence({{kEn, {"league", "too"}}});
+  AddWiktionaryOrder({{"liiga", "too", "adv", 1}, {"liiga", "league", "n", 2}}, ev);
+  LayOutSenses(rows, ev);
+  const auto et = FormatRows(rows, {}, {});
+  EXPECT_EQ(et[1][kEt], "liiga 1");
+  EXPECT_EQ(et[0][kEt], "liiga 2");
 }
 
 TEST(Senses, FieldsThatAreNoTranslationsGo) {
