@@ -433,9 +433,11 @@ class Aligner {
     enum : unsigned { kWikt = 1, kEtFi = 2, kFiEt = 4, kNet = 8 };
     const auto& wikt = s_.estonian.wiktionary;
     const auto& panlex = s_.estonian.panlex;
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> wikt_by_en, panlex_by_fi;
-    for (std::size_t i = 0; i < wikt.size(); ++i)
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> wikt_by_en, wikt_by_et, panlex_by_fi;
+    for (std::size_t i = 0; i < wikt.size(); ++i) {
       wikt_by_en[wikt[i].en].push_back(static_cast<std::uint32_t>(i));
+      wikt_by_et[wikt[i].et].push_back(static_cast<std::uint32_t>(i));
+    }
     for (std::size_t i = 0; i < panlex.size(); ++i)
       panlex_by_fi[panlex[i].fi].push_back(static_cast<std::uint32_t>(i));
     // Rows of a word over every part of speech (the sources have other ones).
@@ -497,11 +499,22 @@ class Aligner {
       // PanLex pairs words, not senses: its word alone goes to the first row
       // of the Finnish word only (the first sense of the spine), not to each
       // ("aika" the adverb "pretty" is no "aeg").
+      // Nor does a word whose Wiktionary senses are all other than the row's
+      // English word: "tapa | way" takes no "komme" (custom), which PanLex
+      // pairs with "tapa".
       const auto panlex_only = [&](const Vote& v) { return (v.bits & ~(kEtFi | kFiEt)) == 0; };
+      const auto other_sense = [&](const Vote& v) {
+        if (r.word[kEn].empty()) return false;
+        const auto it = wikt_by_et.find(v.et);
+        return it != wikt_by_et.end() &&
+               std::none_of(it->second.begin(), it->second.end(),
+                            [&](std::uint32_t k) { return wikt[k].en == r.word[kEn]; });
+      };
       votes.erase(std::remove_if(votes.begin(), votes.end(),
                                  [&](const Vote& v) {
-                                   return panlex_only(v) && panlex_taken.count(std::string(r.word[kFi]) +
-                                                                               '\t' + std::string(v.et));
+                                   return panlex_only(v) &&
+                                          (other_sense(v) || panlex_taken.count(std::string(r.word[kFi]) +
+                                                                                '\t' + std::string(v.et)));
                                  }),
                   votes.end());
       std::string_view take;

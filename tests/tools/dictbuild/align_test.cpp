@@ -233,14 +233,16 @@ TEST(Alignment, EstonianTakesAWordTwoSourcesAgreeOnBeforeAWordOfOne) {
                Entry("aika", "adv", {{{"pretty"}, "melko"}}),
                Entry("talo", "n", {{{"house"}, "rakennus"}}),
                Entry("koira", "n", {{{"dog"}, "eläin"}}),
-               Entry("kissa", "n", {{{"cat"}, "eläin"}})};
-  s.estonian.wiktionary = {{"kool", "school", "n", 1}, {"parv", "flock", "n", 1}, {"parv", "school", "n", 2},
-                           {"koer", "dog", "n", 1},    {"toit", "food", "n", 1},  {"toit", "meal", "n", 1},
-                           {"Aada", "Adah", "pn", 1}};
-  s.estonian.panlex = {
-      {"kool", "koulu", true, false},    {"parv", "parvi", false, true},  {"aeg", "aika", true, true},
-      {"maja", "talo", true, false},     {"kiisu", "kissa", true, false}, {"kass", "kissa", true, true},
-      {"hoone", "rakennus", true, true}, {"ilus", "kaunis", true, false}, {"Priit", "Veeti", true, true}};
+               Entry("kissa", "n", {{{"cat"}, "eläin"}}),
+               Entry("tapa", "n", {{{"way"}, "keino"}, {{"custom"}, "tottumus"}})};
+  s.estonian.wiktionary = {{"kool", "school", "n", 1}, {"parv", "flock", "n", 1},  {"parv", "school", "n", 2},
+                           {"koer", "dog", "n", 1},    {"toit", "food", "n", 1},   {"toit", "meal", "n", 1},
+                           {"Aada", "Adah", "pn", 1},  {"komme", "custom", "n", 1}};
+  s.estonian.panlex = {{"kool", "koulu", true, false},    {"parv", "parvi", false, true},
+                       {"aeg", "aika", true, true},       {"maja", "talo", true, false},
+                       {"kiisu", "kissa", true, false},   {"kass", "kissa", true, true},
+                       {"hoone", "rakennus", true, true}, {"ilus", "kaunis", true, false},
+                       {"Priit", "Veeti", true, true},    {"komme", "tapa", true, true}};
   const auto rows = AlignSources(s);
   auto et_of = [&](const char* fi, const char* en) {
     for (const Row& r : rows)
@@ -257,6 +259,8 @@ TEST(Alignment, EstonianTakesAWordTwoSourcesAgreeOnBeforeAWordOfOne) {
       {"talo", "house", "maja", "one PanLex direction, talo has one row"},
       {"koira", "dog", "koer", "Wiktionary alone, dog has one row"},
       {"kissa", "cat", "kass", "both directions before one"},
+      {"tapa", "way", "", "PanLex's word, whose Wiktionary senses are all another"},
+      {"tapa", "custom", "komme", "Wiktionary and PanLex agree"},
   };
   for (const auto& c : cases) EXPECT_EQ(et_of(c.fi, c.en), c.et) << c.fi << " " << c.en << ": " << c.why;
   // Words left: a Wiktionary sense is a row with its English words; a PanLex
