@@ -65,8 +65,8 @@ bool FunctionWord(const std::string& folded) {
       "a", "an", "the", "of", "to", "in", "on", "for", "and", "or", "with", "by", "at", "from", "is", "are",
       "be", "as", "not", "no", "it", "one's", "oneself", "someone", "something", "up", "out", "off", "into",
       "over", "down", "away", "back", "about", "like", "that", "this", "all", "what", "you", "i", "me", "we",
-      "he", "she", "they", "his", "her", "their", "your", "my", "our", "its", "has", "have", "do", "can",
-      "will", "when", "if", "than", "so", "very", "too", "more", "most",
+      "someone's", "something's", "he", "she", "they", "his", "her", "their", "your", "my", "our", "its",
+      "has", "have", "do", "can", "will", "when", "if", "than", "so", "very", "too", "more", "most",
       // Swedish, German, Finnish, Estonian
       "en", "ett", "att", "sig", "och", "av", "på", "i", "med", "för", "till", "inte", "som", "om", "är",
       "sich", "zu", "der", "die", "das", "den", "dem", "des", "ein", "eine", "einen", "und", "mit", "von",
@@ -224,6 +224,7 @@ std::string TakeMore(Row& r, std::size_t lang, Ok ok) {
 }
 
 constexpr std::size_t kSentence = 6;  // words
+constexpr std::size_t kLongList = 5;
 constexpr std::size_t kIdiom = 3;
 
 // Definitions, run-together lists, sentences and names out of the fields.
@@ -233,6 +234,28 @@ void CleanFields(Rows& rows) {
     for (std::size_t l = 0; l < kLangs; ++l)
       if (!r.word[l].empty() && r.word[l].find(' ') == std::string::npos)
         single[l].insert(Fold(r.word[l], l));
+  // The row's first word (its Finnish one, or the first of a row without) and
+  // a word of column l that a row of that word holds, in its field or its
+  // further translations: hashes of the pairs.
+  auto anchor = [](const Row& r) -> std::pair<std::size_t, const std::string*> {
+    for (std::size_t m = 0; m < kLangs; ++m)
+      if (!r.word[m].empty()) return {m, &r.word[m]};
+    return {kLangs, nullptr};
+  };
+  auto pair_hash = [](std::size_t m, const std::string& a, std::size_t l, const std::string& w) {
+    return std::hash<std::string>()(std::to_string(m) + Fold(a, m) + '\t' + std::to_string(l) + Fold(w, l));
+  };
+  std::unordered_set<std::size_t> translated;
+  for (const Row& r : rows) {
+    const auto [m, a] = anchor(r);
+    if (a == nullptr) continue;
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      if (l == m) continue;
+      if (!r.word[l].empty() && r.word[l].find(' ') == std::string::npos)
+        translated.insert(pair_hash(m, *a, l, r.word[l]));
+      for (const std::string& w : r.more[l]) translated.insert(pair_hash(m, *a, l, w));
+    }
+  }
   // The longest field of the row's other columns, in words.
   auto others = [](const Row& r, std::size_t l) {
     std::size_t most = 0;
@@ -246,9 +269,19 @@ void CleanFields(Rows& rows) {
       // A field stands where a word's rows split into lists; what it lists
       // goes on as further translations. Beside a phrase it is a phrase too
       // ("ingen rök utan eld" beside "wo Rauch ist, ist auch Feuer").
+      // A list's words are translations of the row's word that its other
+      // rows give too, or it is a long one; words in capitals are a name
+      // ("Barred Forest Falcon"), and other words a compound ("random access
+      // memory").
       const std::vector<std::string> parts = Parts(r.word[l]);
-      const bool list = parts.size() >= 3 && others(r, l) <= 2 &&
-                        !(l == kDe && Capitalised(parts[0], l) != Capitalised(parts[1], l)) &&
+      const auto [from, a] = anchor(r);
+      const auto known = std::count_if(parts.begin(), parts.end(), [&](const std::string& p) {
+        return a != nullptr && from != l && translated.count(pair_hash(from, *a, l, p)) > 0;
+      });
+      const bool list = parts.size() >= 3 && others(r, l) <= 2 && (known >= 2 || parts.size() >= kLongList) &&
+                        (l == kDe ? Capitalised(parts[0], l) == Capitalised(parts[1], l)
+                                  : std::none_of(parts.begin(), parts.end(),
+                                                 [&](const std::string& p) { return Capitalised(p, l); })) &&
                         std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
                           const std::string f = Fold(p, l);
                           return !FunctionWord(f) && single[l].count(f);

@@ -243,12 +243,30 @@ TEST(Senses, FieldsThatAreNoTranslationsGo) {
     const char* word;               // the field afterwards
     std::vector<std::string> more;  // its further translations afterwards
   };
-  Rows known = {R({"kuorma-auto", "lorry", "", "", "", ""}), R({"pakettiauto", "van", "", "", "", ""}),
-                R({"palo", "fire", "", "", "", ""}), R({"moottori", "engine", "", "", "", ""}),
-                R({"päivä", "day", "dag", "", "", ""})};
+  Rows known = {R({"kuorma-auto", "lorry", "", "", "", ""}),
+                R({"pakettiauto", "van", "", "", "", ""}),
+                R({"palo", "fire", "", "", "", ""}),
+                R({"moottori", "engine", "", "", "", ""}),
+                R({"päivä", "day", "dag", "", "", ""}),
+                R({"auto", "car", "", "", "", ""}, {"lorry", "van"}),
+                R({"lennonjohto", "air traffic", "", "", "", ""}),
+                R({"ohjain", "controller", "", "", "", ""}),
+                R({"ilma", "air", "", "", "", ""}),
+                R({"liikenne", "traffic", "", "", "", ""})};
   const Case cases[] = {
-      // A run-together list: its first word, the others as further translations.
+      // A run-together list of words that the row's word has elsewhere too:
+      // its first word, the others as further translations.
       {R({"auto", "lorry van fire engine", "bil", "", "", ""}), kEn, "lorry", {"van", "fire", "engine"}},
+      // Words of the column that the row's word has nowhere else are a compound...
+      {R({"lennonjohtaja", "air traffic controller", "flygledare", "", "", ""}),
+       kEn,
+       "air traffic controller",
+       {}},
+      // ... and words in capitals a name.
+      {R({"ilmaliikenne", "Air Traffic", "", "", "", ""}, {"air", "traffic"}),
+       kEn,
+       "Air Traffic",
+       {"air", "traffic"}},
       // A phrase with little words stays.
       {R({"palokunta", "fire in the engine", "", "", "", ""}), kEn, "fire in the engine", {}},
       // A definition beside one-word translations; its next short word replaces it.
