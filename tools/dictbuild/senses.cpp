@@ -4,6 +4,7 @@
 #include "text/codepage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "conventions.h"
+#include "string_ids.h"
 
 namespace dictbuild {
 namespace {
@@ -76,20 +78,34 @@ bool FunctionWord(const std::string& folded) {
   return kWords.count(folded) > 0;
 }
 
-std::uint64_t PairHash(std::size_t lang, const std::string& en, const std::string& word) {
-  const std::uint64_t h = std::hash<std::string>()(std::to_string(lang) + '\t' + en + '\t' + word);
-  return h & ~std::uint64_t{0xFFFF};
+std::uint64_t PairHash(std::size_t lang, std::string_view en, std::string_view word) {
+  std::string pair = std::to_string(lang);
+  pair += '\t';
+  pair += en;
+  pair += '\t';
+  pair += word;
+  return std::hash<std::string>()(pair) & ~std::uint64_t{0xFFFF};
 }
 
-// The place of the word of column to (Finnish, or English for Estonian) among
-// the translations of word in its dictionary; -1 when that does not pair them.
-int SourcePlace(const SenseEvidence& ev, std::size_t lang, const std::string& word, const std::string& other,
-                std::size_t to) {
+// The place of the word of another column (Finnish, or English for Estonian)
+// among the translations of word in its dictionary; -1 when that does not
+// pair them. Both words case-folded.
+int SourcePlace(const SenseEvidence& ev, std::size_t lang, std::string_view word, std::string_view other) {
   if (ev.source_order.empty() || word.empty() || other.empty()) return -1;
-  const std::uint64_t key = PairHash(lang, Fold(word, lang), Fold(other, to));
+  const std::uint64_t key = PairHash(lang, word, other);
   const auto it = std::lower_bound(ev.source_order.begin(), ev.source_order.end(), key);
   if (it == ev.source_order.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return -1;
   return static_cast<int>(*it & 0xFFFF);
+}
+
+// WordnetSense of the case-folded words.
+double FoldedWordnetSense(const SenseEvidence& ev, std::size_t lang, std::string_view en,
+                          std::string_view word) {
+  if (ev.wordnet.empty()) return 0;
+  const std::uint64_t key = PairHash(lang, en, word);
+  const auto it = std::lower_bound(ev.wordnet.begin(), ev.wordnet.end(), key);
+  if (it == ev.wordnet.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return 0;
+  return static_cast<double>(*it & 0xFFFF) / 0xFFFF;
 }
 
 // How the evidence is weighed, in units of one column's word frequency (0-1):
@@ -128,6 +144,110 @@ double PhraseScore(const SenseEvidence& ev, std::size_t lang, const std::string&
   return content ? kPhraseShare * least : 0;
 }
 
+// Whether a word is among the commonest lemmas of its language.
+bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
+                            std::hash<std::string>()(Fold(word, lang)));
+}
+
+// Whether a word is in its language's frequency list or among its commonest lemmas.
+bool Frequent(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return WordScore(ev, lang, word) > 0 || CommonLemma(ev, lang, word);
+}
+
+// What the layout asks of a word again and again, found once for each
+// case-folded form of a column: the folding goes letter by letter, so the
+// answers are the same for every word of the form.
+struct WordFacts {
+  int headword = -1;      // the number of its HeadwordKey
+  double score = 0;       // WordScore
+  float phrase = 0;       // PhraseScore
+  bool common = false;    // CommonLemma
+  bool frequent = false;  // Frequent
+  bool spaced = false;    // more than one word
+};
+
+// The rows' words by number, so that the passes of the layout count and
+// compare numbers instead of folding words and hashing strings each time:
+// each column's case-folded forms and headword keys are numbered once, and
+// each row's word in each column is kept as the number of its folded form (-1
+// when empty). The rows' words change only through SetWord and SwapWords,
+// which keep the numbers in step.
+class RowWords {
+ public:
+  RowWords(const Rows& rows, const SenseEvidence& ev) : ev_(ev), keys_(rows.size()) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t l = 0; l < kLangs; ++l) keys_[i][l] = Number(l, rows[i].word[l]);
+  }
+
+  // The number of the row's folded word; -1 when the column is empty.
+  int Key(std::size_t i, std::size_t l) const { return keys_[i][l]; }
+  // Of a filled column only.
+  const WordFacts& Facts(std::size_t i, std::size_t l) const { return columns_[l].facts[keys_[i][l]]; }
+  int Headword(std::size_t i, std::size_t l) const { return Facts(i, l).headword; }
+  // The row's folded word; empty when the column is.
+  std::string_view Folded(std::size_t i, std::size_t l) const {
+    return keys_[i][l] < 0 ? std::string_view() : columns_[l].folded[keys_[i][l]];
+  }
+  // How many folded forms and headword keys the column has numbered.
+  std::size_t Forms(std::size_t l) const { return static_cast<std::size_t>(columns_[l].folded.size()); }
+  std::size_t Headwords(std::size_t l) const {
+    return static_cast<std::size_t>(columns_[l].headwords.size());
+  }
+  // The number of a word's headword key; -1 when no word so far has it.
+  int FindHeadword(std::size_t l, const std::string& word) const {
+    const Column& c = columns_[l];
+    const int id = c.folded.Find(Fold(word, l));
+    return id >= 0 ? c.facts[id].headword : c.headwords.Find(HeadwordKey(word, l));
+  }
+
+  void SetWord(Rows& rows, std::size_t i, std::size_t l, std::string word) {
+    keys_[i][l] = Number(l, word);
+    rows[i].word[l] = std::move(word);
+  }
+  void SwapWords(Rows& rows, std::size_t a, std::size_t b, std::size_t l) {
+    std::swap(rows[a].word[l], rows[b].word[l]);
+    std::swap(keys_[a][l], keys_[b][l]);
+  }
+  // Keeps the rows that keep marks, in their order, as the rows are thinned.
+  void Keep(const std::vector<bool>& keep) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+      if (keep[i]) keys_[n++] = keys_[i];
+    keys_.resize(n);
+  }
+  // Whether every row's number is its word's (for the checks of debug builds).
+  bool InStep(const Rows& rows) const {
+    if (rows.size() != keys_.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t l = 0; l < kLangs; ++l)
+        if (keys_[i][l] != (rows[i].word[l].empty() ? -1 : columns_[l].folded.Find(Fold(rows[i].word[l], l))))
+          return false;
+    return true;
+  }
+
+ private:
+  struct Column {
+    StringIds folded, headwords;
+    std::vector<WordFacts> facts;  // by folded number
+  };
+
+  int Number(std::size_t l, const std::string& word) {
+    if (word.empty()) return -1;
+    Column& c = columns_[l];
+    const int id = c.folded.Add(Fold(word, l));
+    if (static_cast<std::size_t>(id) == c.facts.size())
+      c.facts.push_back({c.headwords.Add(HeadwordKey(word, l)), WordScore(ev_, l, word),
+                         static_cast<float>(PhraseScore(ev_, l, word)), CommonLemma(ev_, l, word),
+                         Frequent(ev_, l, word), word.find(' ') != std::string::npos});
+    return id;
+  }
+
+  const SenseEvidence& ev_;
+  std::array<Column, kLangs> columns_;
+  std::vector<std::array<int, kLangs>> keys_;
+};
+
 // A row that is the commonest sense of its word in another column is the
 // likelier sense of its word here too: "valittaa | complain | klaga | klagen"
 // is the first row of complain, klaga and klagen, "valittaa | appeal |
@@ -140,62 +260,53 @@ constexpr double kPrimaryElsewhere = 0.25;
 // other columns, WordNet's sense of its English word, in Finnish the source's
 // order of the word's senses, and the other columns where the row is its
 // word's heaviest. Rows that gone marks are left out.
-void Weigh(Rows& rows, const SenseEvidence& ev, const std::vector<bool>& gone = {}) {
+void Weigh(Rows& rows, const SenseEvidence& ev, const RowWords& words, const std::vector<bool>& gone = {}) {
   auto live = [&](std::size_t i) { return i >= gone.size() || !gone[i]; };
-  std::unordered_map<std::string, int> place;  // Finnish rows seen so far, by headword
+  std::vector<int> place(words.Forms(kFi));  // Finnish rows seen so far, by folded word
   std::vector<std::array<float, kLangs>> scores(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Row& r = rows[i];
     std::array<float, kLangs>& score = scores[i];
     double sum = 0;
     for (std::size_t l = 0; l < kLangs; ++l)
-      sum += score[l] = static_cast<float>(PhraseScore(ev, l, r.word[l]));
+      sum += score[l] = r.word[l].empty() ? 0.0f : words.Facts(i, l).phrase;
     double sense = 0;
     if (!r.word[kEn].empty())
       for (std::size_t l = 0; l < kLangs; ++l)
         if (l != kEn && !r.word[l].empty())
-          sense = std::max(sense, WordnetSense(ev, l, r.word[kEn], r.word[l]));
+          sense = std::max(sense, FoldedWordnetSense(ev, l, words.Folded(i, kEn), words.Folded(i, l)));
     // Elsewhere the sense counts as far as its English word is a common one:
     // "bogus" has one sense, but that does not make it "väärä"'s commonest.
     for (std::size_t l = 0; l < kLangs; ++l)
       r.weight[l] = static_cast<float>(
           sum - score[l] + sense * (l == kEn ? kWordnetInEnglish : kWordnetElsewhere * score[kEn]));
     if (!r.word[kFi].empty() && live(i)) {
-      const int n = place[Fold(r.word[kFi], kFi)]++;
+      const int n = place[static_cast<std::size_t>(words.Key(i, kFi))]++;
       r.weight[kFi] += static_cast<float>(kSourceOrder / (1 + n));
       for (std::size_t l : {kSv, kDe})
-        if (const int at = SourcePlace(ev, l, r.word[l], r.word[kFi], kFi); at >= 0)
+        if (const int at = SourcePlace(ev, l, words.Folded(i, l), words.Folded(i, kFi)); at >= 0)
           r.weight[l] += static_cast<float>(kHeadwordOrder / (1 + at));
     }
-    if (const int at = SourcePlace(ev, kEt, r.word[kEt], r.word[kEn], kEn); at >= 0 && live(i))
+    if (const int at = SourcePlace(ev, kEt, words.Folded(i, kEt), words.Folded(i, kEn)); at >= 0 && live(i))
       r.weight[kEt] += static_cast<float>(kHeadwordOrder / (1 + at));
   }
   std::vector<std::array<float, kLangs>> bonus(rows.size());
-  const std::hash<std::string> hash;
   for (std::size_t m = 0; m < kLangs; ++m) {
-    std::unordered_map<std::size_t, std::pair<float, std::size_t>> heaviest;  // by headword key
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The heaviest row of each headword, by its number.
+    std::vector<std::pair<float, std::size_t>> heaviest(words.Headwords(m), {0.0f, kNone});
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (!live(i) || scores[i][m] == 0) continue;
-      auto [it, added] = heaviest.try_emplace(hash(HeadwordKey(rows[i].word[m], m)), rows[i].weight[m], i);
-      if (!added && rows[i].weight[m] > it->second.first) it->second = {rows[i].weight[m], i};
+      auto& best = heaviest[static_cast<std::size_t>(words.Headword(i, m))];
+      if (best.second == kNone || rows[i].weight[m] > best.first) best = {rows[i].weight[m], i};
     }
-    for (const auto& [key, best] : heaviest)
-      for (std::size_t l = 0; l < kLangs; ++l)
-        if (l != m) bonus[best.second][l] += static_cast<float>(kPrimaryElsewhere);
+    for (const auto& best : heaviest)
+      if (best.second != kNone)
+        for (std::size_t l = 0; l < kLangs; ++l)
+          if (l != m) bonus[best.second][l] += static_cast<float>(kPrimaryElsewhere);
   }
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l) rows[i].weight[l] += bonus[i][l];
-}
-
-// Whether a word is among the commonest lemmas of its language.
-bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
-  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
-                            std::hash<std::string>()(Fold(word, lang)));
-}
-
-// Whether a word is in its language's frequency list or among its commonest lemmas.
-bool Frequent(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
-  return WordScore(ev, lang, word) > 0 || CommonLemma(ev, lang, word);
 }
 
 // Columns of the row with a word.
@@ -350,53 +461,59 @@ void DropHyponyms(Rows& rows) {
 // so | так" is not merged into "niin"'s); a word that no other row holds keeps
 // its row unless the rows' shared word is a frequent one, whose entry a rare
 // synonym does not clutter. True when any were merged.
-bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
-  std::vector<std::array<std::string, kLangs>> keys(rows.size());
+bool Merge(Rows& rows, std::vector<bool>& gone, RowWords& words) {
+  // The folded words by number: -1 for none.
+  auto id = [&](std::size_t i, std::size_t m) { return words.Key(i, m); };
+  // Rows of each word in each column, by the number of the folded word.
+  std::array<std::vector<int>, kLangs> rows_of;
+  for (std::size_t l = 0; l < kLangs; ++l) rows_of[l].assign(words.Forms(l), 0);
+  auto tally = [&](std::size_t m, int k, int by) {
+    if (k >= 0) rows_of[m][static_cast<std::size_t>(k)] += by;
+  };
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l)
-      if (!rows[i].word[l].empty()) keys[i][l] = Fold(rows[i].word[l], l);
-  // Rows of each word in each column, by the hash of the folded word.
-  std::array<std::unordered_map<std::size_t, int>, kLangs> rows_of;
-  const std::hash<std::string> hash;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    for (std::size_t l = 0; l < kLangs; ++l)
-      if (!gone[i] && !keys[i][l].empty()) ++rows_of[l][hash(keys[i][l])];
+      if (!gone[i]) tally(l, id(i, l), 1);
   // Whether b's word of column m wins over a's when the two differ.
   auto commoner = [&](std::size_t a, std::size_t b, std::size_t m) {
-    return WordScore(ev, m, rows[b].word[m]) > WordScore(ev, m, rows[a].word[m]);
+    return words.Facts(b, m).score > words.Facts(a, m).score;
   };
+  auto frequent = [&](std::size_t i, std::size_t m) { return words.Facts(i, m).frequent; };
   // Bit m: the row is the heaviest of its frequent word in column m.
   std::vector<std::uint8_t> heaviest(rows.size());
   for (std::size_t m = 0; m < kLangs; ++m) {
-    std::unordered_map<std::size_t, std::size_t> best;  // by the hash of the folded word
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> best(words.Forms(m), kNone);  // by the number of the folded word
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (gone[i] || keys[i][m].empty()) continue;
-      if (!Frequent(ev, m, rows[i].word[m])) continue;
-      auto [it, added] = best.try_emplace(hash(keys[i][m]), i);
-      if (!added && rows[i].weight[m] > rows[it->second].weight[m]) it->second = i;
+      if (gone[i] || id(i, m) < 0) continue;
+      if (!frequent(i, m)) continue;
+      std::size_t& b = best[static_cast<std::size_t>(id(i, m))];
+      if (b == kNone || rows[i].weight[m] > rows[b].weight[m]) b = i;
     }
-    for (const auto& [key, i] : best) heaviest[i] |= std::uint8_t(1u << m);
+    for (std::size_t i : best)
+      if (i != kNone) heaviest[i] |= std::uint8_t(1u << m);
   }
   auto alike = [&](std::size_t a, std::size_t b, std::size_t l) {
     int same = 0, apart = 0;
     for (std::size_t m = 0; m < kLangs; ++m) {
-      if (m == l || keys[a][m].empty() || keys[b][m].empty()) continue;
-      if (keys[a][m] == keys[b][m]) {
+      if (m == l || id(a, m) < 0 || id(b, m) < 0) continue;
+      if (id(a, m) == id(b, m)) {
         ++same;
         continue;
       }
       ++apart;
       const std::size_t loser = commoner(a, b, m) ? a : b;
       if (heaviest[loser] & (1u << m)) return false;
-      if (rows_of[m][hash(keys[loser][m])] < 2 && !Frequent(ev, l, rows[a].word[l])) return false;
+      if (rows_of[m][static_cast<std::size_t>(id(loser, m))] < 2 && !frequent(a, l)) return false;
     }
     return apart == 0 ? same > 0 : same >= 2 && same > apart;
   };
   bool merged = false;
   for (std::size_t l = 0; l < kLangs; ++l) {
+    // By the folded word's text, which keeps the order in which the groups
+    // are merged.
     std::unordered_map<std::string_view, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!gone[i] && !keys[i][l].empty()) groups[keys[i][l]].push_back(i);
+      if (!gone[i] && id(i, l) >= 0) groups[words.Folded(i, l)].push_back(i);
     for (auto& [key, members] : groups) {
       if (members.size() < 2) continue;
       std::vector<std::size_t> kept;
@@ -411,18 +528,17 @@ bool Merge(Rows& rows, std::vector<bool>& gone, const SenseEvidence& ev) {
         Row& a = rows[*into];
         Row& b = rows[i];
         for (std::size_t m = 0; m < kLangs; ++m) {
-          if (!keys[*into][m].empty()) --rows_of[m][hash(keys[*into][m])];
-          if (!keys[i][m].empty()) --rows_of[m][hash(keys[i][m])];
+          tally(m, id(*into, m), -1);
+          tally(m, id(i, m), -1);
           if (!b.word[m].empty() &&
-              (a.word[m].empty() || (keys[*into][m] != keys[i][m] && commoner(*into, i, m)))) {
-            std::swap(a.word[m], b.word[m]);
-            keys[*into][m] = keys[i][m];
+              (a.word[m].empty() || (id(*into, m) != id(i, m) && commoner(*into, i, m)))) {
+            words.SwapWords(rows, *into, i, m);
             AddMore(a, m, b.word[m]);
           } else {
             AddMore(a, m, b.word[m]);
           }
           for (const std::string& w : b.more[m]) AddMore(a, m, w);
-          if (!keys[*into][m].empty()) ++rows_of[m][hash(keys[*into][m])];
+          tally(m, id(*into, m), 1);
         }
         if (a.definition.empty()) a.definition = b.definition;
         if (a.pos.empty()) a.pos = b.pos;
@@ -493,41 +609,46 @@ void RowsForCommonWords(Rows& rows, const SenseEvidence& ev) {
 // filled counts as heavier by half a frequent word.
 constexpr std::size_t kSurelyKept = 2;
 constexpr float kOnlyBonus = 0.5f;
-bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
+bool Cap(Rows& rows, const std::vector<bool>& gone, RowWords& words) {
   bool changed = false;
-  std::array<std::unordered_map<std::string, int>, kLangs> count;
+  // Rows of each headword in each column, by its number.
+  std::array<std::vector<int>, kLangs> count;
+  for (std::size_t l = 0; l < kLangs; ++l) count[l].assign(words.Headwords(l), 0);
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l)
-      if (!gone[i] && !rows[i].word[l].empty()) ++count[l][HeadwordKey(rows[i].word[l], l)];
+      if (!gone[i] && !rows[i].word[l].empty()) ++count[l][static_cast<std::size_t>(words.Headword(i, l))];
   auto carries = [&](std::size_t i, std::size_t l) {
     int filled = 0;
     bool sole = false;
     for (std::size_t m = 0; m < kLangs; ++m) {
       if (rows[i].word[m].empty()) continue;
       ++filled;
-      if (m != l && count[m][HeadwordKey(rows[i].word[m], m)] == 1 &&
-          rows[i].word[m].find(' ') == std::string::npos &&
-          (WordScore(ev, m, rows[i].word[m]) > 0 || CommonLemma(ev, m, rows[i].word[m])))
+      const WordFacts& f = words.Facts(i, m);
+      if (m != l && count[m][static_cast<std::size_t>(f.headword)] == 1 && !f.spaced && f.frequent)
         sole = true;
     }
     return sole && filled == 2;
   };
   for (std::size_t l = 0; l < kLangs; ++l) {
-    std::unordered_map<std::string, std::vector<std::size_t>> groups;
+    // The size of each headword's group of rows here, by its number.
+    std::vector<std::size_t> size(words.Headwords(l));
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!gone[i] && !rows[i].word[l].empty()) groups[HeadwordKey(rows[i].word[l], l)].push_back(i);
+      if (!gone[i] && !rows[i].word[l].empty()) ++size[static_cast<std::size_t>(words.Headword(i, l))];
     // The translation into this column of each word of the other columns, by
-    // the hash of its headword, while it is the word's only one (0 once it has
-    // two).
-    const std::hash<std::string> hash;
-    std::array<std::unordered_map<std::string, std::size_t>, kLangs> into_l;
+    // the number of its headword, while it is the word's only one: its
+    // headword's number here plus 1; 0 while it has none, kSeveral once it has
+    // two.
+    constexpr int kSeveral = -1;
+    std::array<std::vector<int>, kLangs> into_l;
+    for (std::size_t m = 0; m < kLangs; ++m)
+      if (m != l) into_l[m].assign(words.Headwords(m), 0);
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (!gone[i] && !rows[i].word[l].empty()) {
-        const std::size_t h = hash(HeadwordKey(rows[i].word[l], l)) | 1;
+        const int h = words.Headword(i, l) + 1;
         for (std::size_t m = 0; m < kLangs; ++m)
           if (m != l && !rows[i].word[m].empty()) {
-            const auto [it, fresh] = into_l[m].emplace(HeadwordKey(rows[i].word[m], m), h);
-            if (!fresh && it->second != h) it->second = 0;
+            int& into = into_l[m][static_cast<std::size_t>(words.Headword(i, m))];
+            into = into == 0 ? h : into == h ? h : kSeveral;
           }
       }
     // The only translation into this column of a word of another: every row
@@ -535,14 +656,28 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
     // With common, only of a word among the commonest lemmas.
     auto only = [&](std::size_t i, bool common) {
       for (std::size_t m = 0; m < kLangs; ++m)
-        if (m != l && !rows[i].word[m].empty() && into_l[m][HeadwordKey(rows[i].word[m], m)] != 0 &&
-            (!common || CommonLemma(ev, m, rows[i].word[m])))
+        if (m != l && !rows[i].word[m].empty() &&
+            into_l[m][static_cast<std::size_t>(words.Headword(i, m))] > 0 &&
+            (!common || words.Facts(i, m).common))
           return true;
       return false;
     };
+    // The rows of the headwords with more than four, a headword's together,
+    // each group in the rows' order.
+    std::vector<std::size_t> crowded;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!gone[i] && !rows[i].word[l].empty() && size[static_cast<std::size_t>(words.Headword(i, l))] > 4)
+        crowded.push_back(i);
+    std::stable_sort(crowded.begin(), crowded.end(), [&](std::size_t a, std::size_t b) {
+      return words.Headword(a, l) < words.Headword(b, l);
+    });
     std::vector<std::size_t> over;
-    for (auto& [key, members] : groups) {
-      if (members.size() <= 4) continue;
+    for (auto from = crowded.begin(); from != crowded.end();) {
+      const int headword = words.Headword(*from, l);
+      const auto to =
+          std::find_if(from, crowded.end(), [&](std::size_t i) { return words.Headword(i, l) != headword; });
+      std::vector<std::size_t> members(from, to);
+      from = to;
       // Columns that one row of the word alone fills.
       std::array<int, kLangs> filling{};
       for (std::size_t i : members)
@@ -570,19 +705,23 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, const SenseEvidence& ev) {
       std::sort(rank.begin(), rank.end());
       for (std::size_t k = 0; k < rank.size(); ++k) members[k] = std::get<2>(rank[k]);
       over.insert(over.end(), members.begin() + 4, members.end());
-      members.resize(4);
+      size[static_cast<std::size_t>(headword)] = 4;
     }
     std::sort(over.begin(), over.end());
     for (std::size_t i : over) {
       Row& r = rows[i];
-      --count[l][HeadwordKey(r.word[l], l)];
-      r.word[l] = TakeMore(r, l, [&](const std::string& w) {
-        const auto it = groups.find(HeadwordKey(w, l));
-        return it == groups.end() || it->second.size() < 4;
-      });
+      --count[l][static_cast<std::size_t>(words.Headword(i, l))];
+      words.SetWord(rows, i, l, TakeMore(r, l, [&](const std::string& w) {
+                      const int h = words.FindHeadword(l, w);
+                      return h < 0 || static_cast<std::size_t>(h) >= size.size() ||
+                             size[static_cast<std::size_t>(h)] < 4;
+                    }));
       if (!r.word[l].empty()) {
-        groups[HeadwordKey(r.word[l], l)].push_back(i);
-        ++count[l][HeadwordKey(r.word[l], l)];
+        const auto h = static_cast<std::size_t>(words.Headword(i, l));
+        size.resize(std::max(size.size(), h + 1));
+        count[l].resize(std::max(count[l].size(), h + 1));
+        ++size[h];
+        ++count[l][h];
       }
       changed = true;
     }
@@ -742,11 +881,7 @@ void AddWiktionaryOrder(const std::vector<WiktionaryPair>& pairs, SenseEvidence&
 
 double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string& en,
                     const std::string& word) {
-  if (ev.wordnet.empty()) return 0;
-  const std::uint64_t key = PairHash(lang, Fold(en, kEn), Fold(word, lang));
-  const auto it = std::lower_bound(ev.wordnet.begin(), ev.wordnet.end(), key);
-  if (it == ev.wordnet.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return 0;
-  return static_cast<double>(*it & 0xFFFF) / 0xFFFF;
+  return FoldedWordnetSense(ev, lang, Fold(en, kEn), Fold(word, lang));
 }
 
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
@@ -793,12 +928,13 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
   CleanFields(rows);
   DropHyponyms(rows);
   RowsForCommonWords(rows, ev);
+  RowWords words(rows, ev);
   std::vector<bool> gone(rows.size());
-  Weigh(rows, ev);
+  Weigh(rows, ev, words);
   for (int pass = 0; pass < 8; ++pass) {
-    bool changed = Merge(rows, gone, ev);
-    Weigh(rows, ev, gone);
-    changed = Cap(rows, gone, ev) || changed;
+    bool changed = Merge(rows, gone, words);
+    Weigh(rows, ev, words, gone);
+    changed = Cap(rows, gone, words) || changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto filled = std::count_if(rows[i].word.begin(), rows[i].word.end(),
                                         [](const std::string& w) { return !w.empty(); });
@@ -806,13 +942,18 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
     }
     if (!changed) break;
   }
+  assert(words.InStep(rows));
   Rows kept;
+  std::vector<bool> keep(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!gone[i] && std::count_if(rows[i].word.begin(), rows[i].word.end(),
-                                  [](const std::string& w) { return !w.empty(); }) >= 2)
+                                  [](const std::string& w) { return !w.empty(); }) >= 2) {
+      keep[i] = true;
       kept.push_back(std::move(rows[i]));
+    }
   rows = std::move(kept);
-  Weigh(rows, ev);
+  words.Keep(keep);
+  Weigh(rows, ev, words);
 }
 
 }  // namespace dictbuild
