@@ -943,15 +943,18 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
     if (!changed) break;
   }
   assert(words.InStep(rows));
-  Rows kept;
+  // The rows that stay move up in place: a second deque of them would be the
+  // build's peak memory.
   std::vector<bool> keep(rows.size());
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!gone[i] && std::count_if(rows[i].word.begin(), rows[i].word.end(),
                                   [](const std::string& w) { return !w.empty(); }) >= 2) {
       keep[i] = true;
-      kept.push_back(std::move(rows[i]));
+      if (kept != i) rows[kept] = std::move(rows[i]);
+      ++kept;
     }
-  rows = std::move(kept);
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
   words.Keep(keep);
   Weigh(rows, ev, words);
 }
