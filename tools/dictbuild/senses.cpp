@@ -385,7 +385,9 @@ void CleanFields(Rows& rows) {
       // ("Barred Forest Falcon"), and other words a compound ("random access
       // memory").
       const std::vector<std::string> parts = Parts(r.word[l]);
-      const auto [from, a] = anchor(r);
+      const std::pair<std::size_t, const std::string*> first = anchor(r);
+      const std::size_t from = first.first;
+      const std::string* a = first.second;
       const auto known = std::count_if(parts.begin(), parts.end(), [&](const std::string& p) {
         return a != nullptr && from != l && translated.count(pair_hash(from, *a, l, p)) > 0;
       });
