@@ -499,9 +499,9 @@ class Aligner {
       // PanLex pairs words, not senses: its word alone goes to the first row
       // of the Finnish word only (the first sense of the spine), not to each
       // ("aika" the adverb "pretty" is no "aeg").
-      // Nor does a word whose Wiktionary senses are all other than the row's
-      // English word: "tapa | way" takes no "komme" (custom), which PanLex
-      // pairs with "tapa".
+      // Nor does a word, of PanLex or of the wordnets, whose Wiktionary senses
+      // are all other than the row's English word: "tapa | way" takes no
+      // "komme" (custom), which PanLex pairs with "tapa".
       const auto panlex_only = [&](const Vote& v) { return (v.bits & ~(kEtFi | kFiEt)) == 0; };
       const auto other_sense = [&](const Vote& v) {
         if (r.word[kEn].empty()) return false;
@@ -512,8 +512,8 @@ class Aligner {
       };
       votes.erase(std::remove_if(votes.begin(), votes.end(),
                                  [&](const Vote& v) {
-                                   return panlex_only(v) &&
-                                          (other_sense(v) || panlex_taken.count(std::string(r.word[kFi]) +
+                                   return (!(v.bits & kWikt) && other_sense(v)) ||
+                                          (panlex_only(v) && panlex_taken.count(std::string(r.word[kFi]) +
                                                                                 '\t' + std::string(v.et)));
                                  }),
                   votes.end());
@@ -521,7 +521,11 @@ class Aligner {
       if (!votes.empty() && agreed(votes.front().bits)) {
         take = votes.front().et;
       } else if (syn != nullptr) {
-        r.word[kEt] = FirstFitting(syn->lemmas[kEt], kEt);
+        for (const std::string& et : syn->lemmas[kEt])
+          if (FitsColumn(et, kEt) && !other_sense(Vote{et})) {
+            r.word[kEt] = et;
+            break;
+          }
       } else {
         for (const Vote& v : votes)
           if (((v.bits & kWikt) && rows_of_en[r.word[kEn]] == 1) ||

@@ -273,6 +273,17 @@ TEST(Alignment, EstonianTakesAWordTwoSourcesAgreeOnBeforeAWordOfOne) {
   EXPECT_EQ(FindRow(rows, kEt, "hoone")->word[kFi], "rakennus");
   for (const char* none : {"ilus", "Priit", "Aada", "kiisu"})
     EXPECT_EQ(FindRow(rows, kEt, none), nullptr) << none;
+
+  // A synset's Estonian lemma whose Wiktionary senses are all another gives
+  // way to the next lemma.
+  Synset way;
+  way.pos = "n";
+  way.lemmas[kFi] = {"tapa"};
+  way.lemmas[kEn] = {"way"};
+  way.lemmas[kEt] = {"komme", "viis"};
+  s.wordnet = {{"00001-n", way}};
+  s.estonian.panlex.clear();
+  EXPECT_EQ(FindRow(AlignSources(s), kEn, "way")->word[kEt], "viis");
 }
 
 }  // namespace
