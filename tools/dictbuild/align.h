@@ -10,11 +10,14 @@
 // there is one candidate. Estonian comes from Wiktionary (by the row's English
 // word), PanLex (by its Finnish word) and the wordnets (by its synset): a word
 // that two of them agree on, or both PanLex directions, before a word of one
-// source, which a row takes only where its join is unambiguous; the Estonian
-// words left get rows of their own.
+// source, which a row takes only where its join is unambiguous, and never a
+// PanLex or wordnet word whose Wiktionary senses are all other than the row's
+// English word; the Estonian words left get rows of their own.
 // Russian comes by pivot through German, Swedish, Polish, French, Italian and
 // Dutch and from the wordnets: a word that two independent sources agree on, or
-// the one sense of an unambiguous German or Swedish pivot.
+// the one sense of an unambiguous German or Swedish pivot; then a common
+// Russian word that no row has, or a common Finnish word without Russian,
+// takes one source's known sense.
 // CLDR names fill Estonian (and empty columns) of a row on an exact match and
 // otherwise become rows of their own.
 #pragma once
