@@ -932,11 +932,9 @@ class Aligner {
         present.insert(folded(r.word[kRu]));
         with_russian.insert(folded(r.word[kFi], kFi));
       }
-    auto filled = [](const Row* r) {
-      return std::count_if(r->word.begin(), r->word.end(), [](const std::string& w) { return !w.empty(); });
-    };
-    std::stable_sort(one_source.begin(), one_source.end(),
-                     [&](const auto& a, const auto& b) { return filled(a.row) > filled(b.row); });
+    std::stable_sort(one_source.begin(), one_source.end(), [](const auto& a, const auto& b) {
+      return FilledColumns(*a.row) > FilledColumns(*b.row);
+    });
     for (OneSource& o : one_source)
       if (!o.common.empty() && present.insert(folded(o.common)).second) {
         o.row->word[kRu] = o.common;
@@ -1052,6 +1050,11 @@ class Aligner {
 };
 
 }  // namespace
+
+std::size_t FilledColumns(const Row& r) {
+  return static_cast<std::size_t>(
+      std::count_if(r.word.begin(), r.word.end(), [](const std::string& w) { return !w.empty(); }));
+}
 
 bool FitsColumn(const std::string& word, std::size_t lang) {
   if (word.empty()) return false;

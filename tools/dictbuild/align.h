@@ -88,4 +88,7 @@ bool ConceptMatchesRow(const Concept& c, const Row& r);
 // Whether every character of the UTF-8 word has a code in the column's code page.
 bool FitsColumn(const std::string& word, std::size_t lang);
 
+// How many columns of the row have a word.
+std::size_t FilledColumns(const Row& r);
+
 }  // namespace dictbuild

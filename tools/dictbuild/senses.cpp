@@ -78,6 +78,11 @@ bool FunctionWord(const std::string& folded) {
   return kWords.count(folded) > 0;
 }
 
+// CommonLemma of a case-folded word.
+bool CommonFolded(const SenseEvidence& ev, std::size_t lang, const std::string& folded) {
+  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(), std::hash<std::string>()(folded));
+}
+
 std::uint64_t PairHash(std::size_t lang, std::string_view en, std::string_view word) {
   std::string pair = std::to_string(lang);
   pair += '\t';
@@ -87,25 +92,29 @@ std::uint64_t PairHash(std::size_t lang, std::string_view en, std::string_view w
   return std::hash<std::string>()(pair) & ~std::uint64_t{0xFFFF};
 }
 
+// The lower 16 bits kept with a pair in a sorted list of PairHash values
+// (SenseEvidence::wordnet, ::source_order); -1 when the list lacks the pair.
+int PairValue(const std::vector<std::uint64_t>& pairs, std::size_t lang, std::string_view a,
+              std::string_view b) {
+  if (pairs.empty() || a.empty() || b.empty()) return -1;
+  const std::uint64_t key = PairHash(lang, a, b);
+  const auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+  if (it == pairs.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return -1;
+  return static_cast<int>(*it & 0xFFFF);
+}
+
 // The place of the word of another column (Finnish, or English for Estonian)
 // among the translations of word in its dictionary; -1 when that does not
 // pair them. Both words case-folded.
 int SourcePlace(const SenseEvidence& ev, std::size_t lang, std::string_view word, std::string_view other) {
-  if (ev.source_order.empty() || word.empty() || other.empty()) return -1;
-  const std::uint64_t key = PairHash(lang, word, other);
-  const auto it = std::lower_bound(ev.source_order.begin(), ev.source_order.end(), key);
-  if (it == ev.source_order.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return -1;
-  return static_cast<int>(*it & 0xFFFF);
+  return PairValue(ev.source_order, lang, word, other);
 }
 
 // WordnetSense of the case-folded words.
 double FoldedWordnetSense(const SenseEvidence& ev, std::size_t lang, std::string_view en,
                           std::string_view word) {
-  if (ev.wordnet.empty()) return 0;
-  const std::uint64_t key = PairHash(lang, en, word);
-  const auto it = std::lower_bound(ev.wordnet.begin(), ev.wordnet.end(), key);
-  if (it == ev.wordnet.end() || (*it & ~std::uint64_t{0xFFFF}) != key) return 0;
-  return static_cast<double>(*it & 0xFFFF) / 0xFFFF;
+  const int score = PairValue(ev.wordnet, lang, en, word);
+  return score < 0 ? 0 : static_cast<double>(score) / 0xFFFF;
 }
 
 // How the evidence is weighed, in units of one column's word frequency (0-1):
@@ -146,8 +155,7 @@ double PhraseScore(const SenseEvidence& ev, std::size_t lang, const std::string&
 
 // Whether a word is among the commonest lemmas of its language.
 bool CommonLemma(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
-  return std::binary_search(ev.common[lang].begin(), ev.common[lang].end(),
-                            std::hash<std::string>()(Fold(word, lang)));
+  return CommonFolded(ev, lang, Fold(word, lang));
 }
 
 // Whether a word is in its language's frequency list or among its commonest lemmas.
@@ -307,12 +315,6 @@ void Weigh(Rows& rows, const SenseEvidence& ev, const RowWords& words, const std
   }
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t l = 0; l < kLangs; ++l) rows[i].weight[l] += bonus[i][l];
-}
-
-// Columns of the row with a word.
-std::size_t Filled(const Row& r) {
-  return static_cast<std::size_t>(
-      std::count_if(r.word.begin(), r.word.end(), [](const std::string& w) { return !w.empty(); }));
 }
 
 void AddMore(Row& into, std::size_t lang, const std::string& w) {
@@ -559,28 +561,25 @@ bool Merge(Rows& rows, std::vector<bool>& gone, RowWords& words) {
 // Finnish word (its English one where it has no Finnish): "several" had only
 // "omaperäismaa | several" while "usea | many | många | mehrere" lists it.
 void RowsForCommonWords(Rows& rows, const SenseEvidence& ev) {
-  auto filled = [](const Row& r) {
-    return std::count_if(r.word.begin(), r.word.end(), [](const std::string& w) { return !w.empty(); });
-  };
   const std::size_t before = rows.size();
   for (std::size_t l = 0; l < kLangs; ++l) {
     if (ev.common[l].empty()) continue;
-    std::unordered_map<std::string, long> best;  // most languages of a row, by the folded word
+    std::unordered_map<std::string, std::size_t> best;  // most languages of a row, by the folded word
     for (std::size_t i = 0; i < before; ++i)
       if (!rows[i].word[l].empty()) {
-        long& b = best[Fold(rows[i].word[l], l)];
-        b = std::max(b, static_cast<long>(filled(rows[i])));
+        std::size_t& b = best[Fold(rows[i].word[l], l)];
+        b = std::max(b, FilledColumns(rows[i]));
       }
     std::unordered_map<std::string, std::size_t> source;  // the row that gives the word, by the folded word
     for (std::size_t i = 0; i < before; ++i) {
       const Row& r = rows[i];
-      if (filled(r) < 3) continue;
+      if (FilledColumns(r) < 3) continue;
       for (const std::string& w : r.more[l]) {
         const std::string key = Fold(w, l);
         const auto it = best.find(key);
         if ((it != best.end() && it->second > 2) || !FitsColumn(w, l) || !CommonLemma(ev, l, w)) continue;
         const auto [at, added] = source.try_emplace(key, i);
-        if (!added && filled(rows[at->second]) < filled(r)) at->second = i;
+        if (!added && FilledColumns(rows[at->second]) < FilledColumns(r)) at->second = i;
       }
     }
     for (const auto& [key, i] : source) {
@@ -699,7 +698,7 @@ bool Cap(Rows& rows, const std::vector<bool>& gone, RowWords& words) {
       for (std::size_t k = 0; k < members.size(); ++k) {
         const std::size_t i = members[k];
         const bool carried = carries(i, l), linked = only(i, true);
-        const bool spare = !carried && !linked && Filled(rows[i]) == 2 && !only(i, false);
+        const bool spare = !carried && !linked && FilledColumns(rows[i]) == 2 && !only(i, false);
         const float bonus = only(i, false) || alone(i) ? kOnlyBonus : 0.0f;
         const int tier = k < kSurelyKept && !spare ? 0 : carried ? 1 : linked ? 2 : 3;
         rank.emplace_back(tier, -(rows[i].weight[l] + bonus), i);
@@ -896,10 +895,7 @@ double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& w
   const auto it = ev.rank[lang].find(folded);
   const double form =
       it == ev.rank[lang].end() ? 0 : 1.0 - std::log(it->second + 1.0) / std::log(kListLength + 1.0);
-  if (form >= kCommonLemma || ev.common[lang].empty()) return form;
-  const bool common =
-      std::binary_search(ev.common[lang].begin(), ev.common[lang].end(), std::hash<std::string>()(folded));
-  return common ? kCommonLemma : form;
+  return form < kCommonLemma && CommonFolded(ev, lang, folded) ? kCommonLemma : form;
 }
 
 std::string DecodeLinks(const std::string& s) {
@@ -937,11 +933,8 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
     bool changed = Merge(rows, gone, words);
     Weigh(rows, ev, words, gone);
     changed = Cap(rows, gone, words) || changed;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const auto filled = std::count_if(rows[i].word.begin(), rows[i].word.end(),
-                                        [](const std::string& w) { return !w.empty(); });
-      if (!gone[i] && filled < 2) gone[i] = changed = true;
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!gone[i] && FilledColumns(rows[i]) < 2) gone[i] = changed = true;
     if (!changed) break;
   }
   assert(words.InStep(rows));
@@ -950,8 +943,7 @@ void LayOutSenses(Rows& rows, const SenseEvidence& ev) {
   std::vector<bool> keep(rows.size());
   std::size_t kept = 0;
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (!gone[i] && std::count_if(rows[i].word.begin(), rows[i].word.end(),
-                                  [](const std::string& w) { return !w.empty(); }) >= 2) {
+    if (!gone[i] && FilledColumns(rows[i]) >= 2) {
       keep[i] = true;
       if (kept != i) rows[kept] = std::move(rows[i]);
       ++kept;
