@@ -19,6 +19,7 @@
 #include "check.h"
 #include "conventions.h"
 #include "dictd.h"
+#include "edits.h"
 #include "estonian.h"
 #include "senses.h"
 #include "wordnet.h"
@@ -39,7 +40,8 @@ void Progress(const std::string& step) {
 void Usage() {
   std::fputs(
       "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
-      "                            [--wiktionary-et-dir DIR] [--panlex-dir DIR] [--out DIR]\n"
+      "                            [--wiktionary-et-dir DIR] [--panlex-dir DIR] [--edits-dir DIR] [--out "
+      "DIR]\n"
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
@@ -49,7 +51,8 @@ void Usage() {
       "dict-freedict-* packages (default /usr/share/dictd) and a node_modules folder with the cldr-*\n"
       "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
       "tools/dictbuild/omw-wikt), Princeton WordNet's data files (default /usr/share/wordnet), and the\n"
-      "Estonian pairs of Wiktionary and PanLex (default: wikt-et-en and panlex-et-fi beside --omw-dir).\n",
+      "Estonian pairs of Wiktionary and PanLex (default: wikt-et-en and panlex-et-fi beside --omw-dir),\n"
+      "and the hand edits of the commonest words' rows (default: edits beside --omw-dir).\n",
       stderr);
 }
 
@@ -92,10 +95,15 @@ void PrintRow(const FieldTexts& fields) {
 
 int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
           const std::string& wordnet_dir, const std::string& wiktionary_et_dir, const std::string& panlex_dir,
-          const std::string& frequency_dir, const std::string& out_dir) {
+          const std::string& frequency_dir, const std::string& edits_dir, const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
+  std::vector<HandEdit> edits;
+  if (!ReadHandEdits(edits_dir, edits, error)) {
+    std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
+    return 1;
+  }
   // Definitions are read where the alignment compares them, pronunciations
   // where Swedish endings need them.
   constexpr unsigned kDef = kKeepDefinitions, kPron = kKeepPronunciations;
@@ -157,6 +165,7 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   // are out of them, and the rows once they are field texts: peak memory.
   std::vector<FieldTexts> fields;
   std::vector<std::string> explanations;
+  EditReport edit_report;
   {
     const GenderMap swedish = CollectGenders({&s.swe_fin, &s.swe_deu, &s.swe_rus});
     const GenderMap german = CollectGenders({&s.deu_fin, &s.deu_swe, &s.deu_rus});
@@ -169,6 +178,11 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     }
     LayOutSenses(rows, evidence);
     evidence = {};
+    if (!edits.empty()) {
+      Progress("Applying the hand edits");
+      edit_report = ApplyHandEdits(rows, edits);
+      edits = {};
+    }
     // Explanations first; then the rows keep only what the fields need.
     explanations.reserve(rows.size());
     for (Row& r : rows) {
@@ -225,6 +239,13 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
   if (!carried.unplaced.empty())
     std::printf("%zu explanations found no entry with the same words; they are in %s\n",
                 carried.unplaced.size(), unplaced_path.c_str());
+  if (edit_report.applied || !edit_report.unmatched.empty()) {
+    std::printf(
+        "hand edits: %ld applied, %zu not (listed on stderr); %ld rows merged, %ld rows left with one "
+        "language gone\n",
+        edit_report.applied, edit_report.unmatched.size(), edit_report.merged, edit_report.dropped);
+    for (const std::string& u : edit_report.unmatched) std::fprintf(stderr, "hand edit %s\n", u.c_str());
+  }
   PrintFigures(f);
   std::printf("time: %.2f s\n", seconds);
   return 0;
@@ -242,7 +263,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
   std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";
-  std::string wiktionary_et_dir, panlex_dir;
+  std::string wiktionary_et_dir, panlex_dir, edits_dir;
   std::string error;
   if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
     Figures f;
@@ -355,6 +376,8 @@ int main(int argc, char** argv) {
       wiktionary_et_dir = args[++i];
     else if (args[i] == "--panlex-dir" && has_value)
       panlex_dir = args[++i];
+    else if (args[i] == "--edits-dir" && has_value)
+      edits_dir = args[++i];
     else if (args[i] == "--out" && has_value)
       out_dir = args[++i];
     else
@@ -368,6 +391,7 @@ int main(int argc, char** argv) {
   const fs::path sources = omw.parent_path();
   if (wiktionary_et_dir.empty()) wiktionary_et_dir = (sources / "wikt-et-en").string();
   if (panlex_dir.empty()) panlex_dir = (sources / "panlex-et-fi").string();
+  if (edits_dir.empty()) edits_dir = (sources / "edits").string();
   return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, wiktionary_et_dir, panlex_dir,
-               (sources / "frequency").string(), out_dir);
+               (sources / "frequency").string(), edits_dir, out_dir);
 }

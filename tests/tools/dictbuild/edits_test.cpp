@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "edits.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "check.h"
+#include "conventions.h"
+
+namespace dictbuild {
+namespace {
+
+Row R(std::array<const char*, kLangs> words, float weight = 0) {
+  Row r;
+  for (std::size_t l = 0; l < kLangs; ++l) r.word[l] = words[l];
+  r.weight.fill(weight);
+  return r;
+}
+
+std::vector<HandEdit> Edits(const std::vector<std::string>& lines) {
+  std::vector<HandEdit> out;
+  for (const std::string& line : lines) {
+    HandEdit e;
+    std::string error;
+    EXPECT_TRUE(ParseHandEdit(line, e, error)) << line << ": " << error;
+    e.where = line.substr(0, line.find('\t'));
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<std::string> Printed(const Rows& rows) {
+  std::vector<std::string> out;
+  for (const FieldTexts& f : FormatRows(rows, {}, {{"Versuch", "masc"}})) {
+    std::string s;
+    for (std::size_t l = 0; l < kLangs; ++l) s += (l ? " | " : "") + f[l];
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(HandEdits, LinesThatAreNoEditsAreRefusedWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"move\tfi\ta | b | - | - | - | -", "first, add, clear or set"},
+      {"first\tfi\ta | b | - | - | -", "six fields"},
+      {"first\tfi", "2 fields"},
+      {"first\txx\ta | b | - | - | - | -", "no language"},
+      {"first\tfi,en\ta | b | - | - | - | -", "one language"},
+      {"first\tsv\ta | b | - | - | - | -", "no word in column sv"},
+      {"set\ten\ta | b | - | - | - | -", "3 fields"},
+      {"set\ten\ta | b | - | - | - | -\t-", "needs a word"},
+  };
+  for (const auto& [line, why] : cases) {
+    HandEdit e;
+    std::string error;
+    EXPECT_FALSE(ParseHandEdit(line, e, error)) << line;
+    EXPECT_NE(error.find(why), std::string::npos) << line << ": " << error;
+  }
+}
+
+TEST(HandEdits, TheEditorsCommonestSenseComesFirstAndRepeatsAndWrongWordsLeave) {
+  Rows rows = {R({"yrittää", "try", "försöka", "versuchen", "püüdma", "пытаться"}, 3),
+               R({"yrittää", "try", "försöka", "versuchen", "", "пробовать"}, 2),
+               R({"yrittää", "attempt", "", "", "", "попытка"}, 5),
+               R({"oikea", "right side", "höger", "rechts", "õige", "правый"}, 2),
+               R({"oikea", "correct", "riktig", "richtig", "õige", "правильный"}, 1)};
+  const EditReport report = ApplyHandEdits(
+      rows, Edits({"first\tfi\tyrittää 2 | try 1 | försöka 1 | versuchen 1 | püüdma | пытаться",
+                   "clear\tfi,en,sv,de\tyrittää 3 | try 2 | försöka 2 | versuchen 2 | - | пробовать",
+                   "clear\tfi\tyrittää 1 | attempt | - | - | - | попытка",
+                   "first\tfi\toikea 2 | correct | riktig | richtig | õige | правильный",
+                   "set\ten\toikea 1 | right side | höger | rechts | õige | правый\tright",
+                   // found although the row's English word is changed now
+                   "set\tet\toikea 1 | right side | höger | rechts | õige | правый\tparem",
+                   "first\tfi\tyrittää | try | - | - | - | стараться"}));
+  EXPECT_EQ(report.applied, 6);
+  ASSERT_EQ(report.unmatched.size(), 1u);
+  EXPECT_EQ(report.unmatched[0], "first: no such row");
+  // The row left with Russian alone goes; "attempt" keeps its row without yrittää.
+  EXPECT_EQ(report.dropped, 1);
+  EXPECT_EQ(Printed(rows),
+            (std::vector<std::string>{"yrittää | try | försöka | versuchen | püüdma | пытаться",
+                                      "- | attempt | - | - | - | попытка",
+                                      "oikea 2 | right | höger | rechts | parem | правый",
+                                      "oikea 1 | correct | riktig | richtig | õige | правильный"}));
+}
+
+TEST(HandEdits, AnAddedSenseIsTheWordsFirstAndNoWordGetsAFifthRow) {
+  Rows rows = {R({"liiga", "league", "liga", "Liga", "liiga", "лига"}, 1),
+               R({"a", "one", "", "", "", ""}, 4),
+               R({"a", "two", "", "", "", ""}, 3),
+               R({"a", "three", "", "", "", ""}, 2),
+               R({"a", "four", "", "", "", ""}, 1),
+               R({"c", "one", "", "", "", ""}, 1)};
+  const EditReport report = ApplyHandEdits(
+      rows,
+      Edits({"add\tet\tliian | too | för | zu | liiga | слишком", "add\tfi\ta | five | - | Versuch m | - | -",
+             // already a row: made first, not added again
+             "add\tfi\tc | one | - | - | - | -", "set\tfi\tc | one | - | - | - | -\ta",
+             "add\tfi\tx | - | - | - | - | -"}));
+  EXPECT_EQ(report.applied, 3);
+  ASSERT_EQ(report.unmatched.size(), 2u);
+  EXPECT_EQ(report.unmatched[0], "set: the word would stand in a fifth row");
+  EXPECT_EQ(report.unmatched[1], "add: the new row would have fewer than two languages");
+  // The lightest row of "a" gave way, and "four" went with it.
+  EXPECT_EQ(Printed(rows),
+            (std::vector<std::string>{
+                "liiga | league | liga | Liga | liiga 2 | лига", "a 2 | one 1 | - | - | - | -",
+                "a 3 | two | - | - | - | -", "a 4 | three | - | - | - | -", "c | one 2 | - | - | - | -",
+                "liian | too | för | zu | liiga 1 | слишком", "a 1 | five | - | Versuch m | - | -"}));
+  EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).over_four, 0);
+}
+
+TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
+  Rows rows = {R({"iso", "big", "stor", "groß", "suur", "большой"}, 2),
+               R({"iso", "big", "", "", "", "крупный"}, 1)};
+  const EditReport report = ApplyHandEdits(rows, Edits({"clear\tru\tiso 2 | big 2 | - | - | - | крупный"}));
+  EXPECT_EQ(report.merged, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].word[kFi], "iso");
+  EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).alike, 0);
+}
+
+TEST(HandEdits, TheFilesAreReadInLanguageOrderAndABadLineNamesItsPlace) {
+  const auto dir = std::filesystem::temp_directory_path() / "polyglotta-edits-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "en.tsv") << "first\ten\ta | b | - | - | - | -\n";
+  std::ofstream(dir / "fi.tsv") << "clear\tfi\ta | b | - | - | - | -\r\n\nfirst\tfi\ta | b | - | - | - | -\n";
+  std::vector<HandEdit> edits;
+  std::string error;
+  ASSERT_TRUE(ReadHandEdits(dir.string(), edits, error)) << error;
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_EQ(edits[0].where, "fi.tsv:1");
+  EXPECT_EQ(edits[1].where, "fi.tsv:3");
+  EXPECT_EQ(edits[2].where, "en.tsv:1");
+  std::ofstream(dir / "sv.tsv") << "first\tsv\ta | b | - | - | - | -\n";
+  EXPECT_FALSE(ReadHandEdits(dir.string(), edits, error));
+  EXPECT_NE(error.find("sv.tsv:1: the row has no word in column sv"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+  edits.clear();
+  EXPECT_TRUE(ReadHandEdits(dir.string(), edits, error));  // no folder, no edits
+  EXPECT_TRUE(edits.empty());
+}
+
+}  // namespace
+}  // namespace dictbuild

@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "edits.h"
+
+#include "text/codepage.h"
+#include "text/entrymarks.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "check.h"
+#include "sqlite_handles.h"
+
+namespace dictbuild {
+namespace {
+
+constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et", "ru"};
+constexpr std::size_t kMaxRows = 4;  // rows of one word in its column
+
+std::optional<std::size_t> LangOf(std::string_view code) {
+  for (std::size_t l = 0; l < kLangs; ++l)
+    if (code == kCodes[l]) return l;
+  return std::nullopt;
+}
+
+std::vector<std::string> Split(const std::string& s, const std::string& by) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t at; (at = s.find(by, start)) != std::string::npos; start = at + by.size())
+    out.push_back(s.substr(start, at - start));
+  out.push_back(s.substr(start));
+  return out;
+}
+
+// The key a field's word is found by: lower case, marks and digit stripped.
+std::string FieldKey(const std::string& field, std::size_t lang) {
+  return field.empty() ? std::string() : HeadwordAndDigit(field, lang).first;
+}
+
+// A printed field as a row's word: digit and marks stripped, case kept; noun
+// is set when a German gender or a Swedish ending was among the marks.
+std::string PlainWord(const std::string& field, std::size_t lang, bool& noun) {
+  const auto page = PageOf(lang);
+  const std::string codes = text::Utf8ToCodes(field, page);
+  const std::size_t length = text::HeadwordLength(codes, text::BlankRule::Off);
+  std::string marks = codes.substr(length);
+  if (marks.size() >= 2 && marks[marks.size() - 2] == ' ' && marks.back() >= '1' && marks.back() <= '9')
+    marks.resize(marks.size() - 2);
+  if (!marks.empty() && (lang == kDe || lang == kSv)) noun = true;
+  return text::CodesToUtf8(codes.substr(0, length), page);
+}
+
+class Editor {
+ public:
+  explicit Editor(Rows& rows) : rows_(rows), gone_(rows.size()) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) Index(i);
+  }
+
+  bool Apply(const HandEdit& e, std::string& why) {
+    std::array<std::string, kLangs> key;
+    for (std::size_t l = 0; l < kLangs; ++l) key[l] = FieldKey(e.row[l], l);
+    row_text_ = &e.row;
+    switch (e.op) {
+      case HandEdit::Op::First: {
+        const std::size_t lang = Lowest(e.columns);
+        const auto i = Find(key, e.columns, false);
+        if (!i) return Miss(why, "no such row");
+        MakeFirst(*i, lang);
+        return true;
+      }
+      case HandEdit::Op::Add:
+        return Add(e, key, why);
+      case HandEdit::Op::Clear: {
+        const auto i = Find(key, e.columns, false);
+        if (!i) return Miss(why, "no such row");
+        for (std::size_t l = 0; l < kLangs; ++l)
+          if (e.columns & (1u << l)) SetWord(*i, l, {});
+        return true;
+      }
+      case HandEdit::Op::Set: {
+        const std::size_t lang = Lowest(e.columns);
+        bool noun = false;
+        const std::string word = PlainWord(e.word, lang, noun);
+        const std::string k = HeadwordKey(word, lang);
+        const auto i = Find(key, key[lang].empty() ? 0u : e.columns, false);
+        if (!i) {
+          const auto f = found_.find(e.row);
+          if (f != found_.end() && Key(f->second, lang) == k) return true;  // set so already
+          return Miss(why, "no such row");
+        }
+        // The editor of one file may have made the row another sense: the
+        // others' words would not fit it.
+        const std::string file = e.where.substr(0, e.where.find(':'));
+        if (const auto o = owner_.find(*i); o != owner_.end() && o->second != file)
+          return Miss(why, "the row was changed by the edits of " + o->second);
+        if (k == Key(*i, lang)) return true;
+        if (Live(lang, k) >= kMaxRows) return Miss(why, "the word would stand in a fifth row");
+        SetWord(*i, lang, word);
+        owner_.emplace(*i, file);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Rows that translate alike in every column both fill are merged, the
+  // lighter into the heavier; rows with one language go; then the rows left
+  // move up in place.
+  void Finish(EditReport& report) {
+    // Each round merges disjoint pairs, so that every pair was alike when found.
+    for (bool merged = true; merged;) {
+      merged = false;
+      std::vector<bool> touched(rows_.size());
+      std::vector<std::pair<std::size_t, std::size_t>> pairs;
+      for (std::size_t l = 0; l < kLangs; ++l)
+        for (const auto& [k, members] : index_[l])
+          for (std::size_t a = 0; a < members.size(); ++a)
+            for (std::size_t b = a + 1; b < members.size(); ++b) {
+              const std::size_t x = members[a], y = members[b];
+              if (gone_[x] || gone_[y] || touched[x] || touched[y] || !Alike(x, y, l)) continue;
+              touched[x] = touched[y] = true;
+              const bool y_heavier = rows_[y].weight[l] > rows_[x].weight[l];
+              pairs.emplace_back(y_heavier ? y : x, y_heavier ? x : y);
+            }
+      for (const auto& [into, from] : pairs) MergeInto(into, from);
+      report.merged += static_cast<long>(pairs.size());
+      merged = !pairs.empty();
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (gone_[i] || FilledColumns(rows_[i]) < 2) continue;
+      if (kept != i) rows_[kept] = std::move(rows_[i]);
+      ++kept;
+    }
+    report.dropped = static_cast<long>(rows_.size() - kept) - report.merged;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+  }
+
+ private:
+  static std::size_t Lowest(unsigned columns) {
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (columns & (1u << l)) return l;
+    return 0;
+  }
+
+  static bool Miss(std::string& why, const std::string& text) {
+    why = text;
+    return false;
+  }
+
+  std::string Key(std::size_t i, std::size_t lang) const {
+    const std::string& w = rows_[i].word[lang];
+    return w.empty() ? std::string() : HeadwordKey(w, lang);
+  }
+
+  void Index(std::size_t i) {
+    for (std::size_t l = 0; l < kLangs; ++l)
+      if (!rows_[i].word[l].empty()) index_[l][Key(i, l)].push_back(i);
+  }
+
+  std::size_t Live(std::size_t lang, const std::string& key) const {
+    const auto it = index_[lang].find(key);
+    if (it == index_[lang].end()) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(it->second.begin(), it->second.end(), [&](std::size_t i) { return !gone_[i]; }));
+  }
+
+  void SetWord(std::size_t i, std::size_t lang, std::string word) {
+    if (!rows_[i].word[lang].empty()) {
+      auto& members = index_[lang][Key(i, lang)];
+      members.erase(std::remove(members.begin(), members.end(), i), members.end());
+    }
+    rows_[i].word[lang] = std::move(word);
+    if (!rows_[i].word[lang].empty()) index_[lang][Key(i, lang)].push_back(i);
+  }
+
+  void MakeFirst(std::size_t i, std::size_t lang) {
+    float top = rows_[i].weight[lang];
+    for (std::size_t j : index_[lang][Key(i, lang)])
+      if (!gone_[j]) top = std::max(top, rows_[j].weight[lang]);
+    rows_[i].weight[lang] = top + 1;
+  }
+
+  // The live row that the printed row names, with every column of must
+  // agreeing; the best of several. A row once found stays the row of that
+  // text, whatever later edits change in it.
+  std::optional<std::size_t> Find(const std::array<std::string, kLangs>& key, unsigned must, bool exact) {
+    if (const auto it = found_.find(*row_text_); it != found_.end()) {
+      const std::size_t i = it->second;
+      bool ok = !gone_[i];
+      for (std::size_t l = 0; l < kLangs && ok; ++l)
+        ok = !(must & (1u << l)) || (!rows_[i].word[l].empty() && Key(i, l) == key[l]);
+      return ok ? std::optional<std::size_t>(i) : std::nullopt;
+    }
+    const auto i = Search(key, must, exact);
+    if (i) found_.emplace(*row_text_, *i);
+    return i;
+  }
+
+  std::optional<std::size_t> Search(const std::array<std::string, kLangs>& key, unsigned must,
+                                    bool exact) const {
+    int filled = 0;
+    std::size_t anchor = kLangs;
+    for (std::size_t l = 0; l < kLangs; ++l) {
+      if (key[l].empty()) {
+        if (must & (1u << l)) return std::nullopt;
+        continue;
+      }
+      ++filled;
+      if (anchor == kLangs || ((must & (1u << l)) && !(must & (1u << anchor)))) anchor = l;
+    }
+    if (anchor == kLangs) return std::nullopt;
+    const auto it = index_[anchor].find(key[anchor]);
+    if (it == index_[anchor].end()) return std::nullopt;
+    std::optional<std::size_t> best;
+    int best_score = 0;
+    for (std::size_t i : it->second) {
+      if (gone_[i]) continue;
+      int agree = 0, differ = 0;
+      bool ok = true;
+      for (std::size_t l = 0; l < kLangs && ok; ++l) {
+        if (key[l].empty() || rows_[i].word[l].empty()) {
+          ok = !(must & (1u << l));
+          continue;
+        }
+        const bool same = Key(i, l) == key[l];
+        ++(same ? agree : differ);
+        ok = same || !(must & (1u << l));
+      }
+      const int allowed = exact || filled < 4 ? 0 : 1;
+      if (!ok || differ > allowed || agree < std::min(2, filled)) continue;
+      const int score = agree - 3 * differ;
+      if (!best || score > best_score) {
+        best = i;
+        best_score = score;
+      }
+    }
+    return best;
+  }
+
+  bool Add(const HandEdit& e, const std::array<std::string, kLangs>& key, std::string& why) {
+    const std::size_t lang = Lowest(e.columns);
+    if (const auto i = Find(key, e.columns, true)) {
+      MakeFirst(*i, lang);  // the row is there already
+      return true;
+    }
+    Row r;
+    bool noun = false;
+    for (std::size_t l = 0; l < kLangs; ++l)
+      // A word of another column that has four senses already keeps them.
+      if (!key[l].empty() && (l == lang || Live(l, key[l]) < kMaxRows))
+        r.word[l] = PlainWord(e.row[l], l, noun);
+    if (FilledColumns(r) < 2) return Miss(why, "the new row would have fewer than two languages");
+    if (Live(lang, key[lang]) >= kMaxRows) {
+      // The word's lightest row gives way to its commonest sense.
+      std::optional<std::size_t> lightest;
+      for (std::size_t j : index_[lang][key[lang]])
+        if (!gone_[j] && (!lightest || rows_[j].weight[lang] < rows_[*lightest].weight[lang])) lightest = j;
+      SetWord(*lightest, lang, {});
+    }
+    if (noun) r.pos = "n";
+    rows_.push_back(std::move(r));
+    gone_.push_back(false);
+    Index(rows_.size() - 1);
+    MakeFirst(rows_.size() - 1, lang);
+    return true;
+  }
+
+  // Whether rows x and y, which share column lang's word, fill another column
+  // alike and differ in none.
+  bool Alike(std::size_t x, std::size_t y, std::size_t lang) const {
+    int same = 0;
+    for (std::size_t m = 0; m < kLangs; ++m) {
+      if (m == lang || rows_[x].word[m].empty() || rows_[y].word[m].empty()) continue;
+      if (Key(x, m) != Key(y, m)) return false;
+      ++same;
+    }
+    return same > 0;
+  }
+
+  void MergeInto(std::size_t into, std::size_t from) {
+    Row& a = rows_[into];
+    Row& b = rows_[from];
+    for (std::size_t m = 0; m < kLangs; ++m) {
+      if (a.word[m].empty() && !b.word[m].empty()) {
+        std::string w = b.word[m];
+        SetWord(from, m, {});
+        SetWord(into, m, std::move(w));
+      } else if (!b.word[m].empty()) {
+        SetWord(from, m, {});
+      }
+      for (std::string& w : b.more[m])
+        if (std::find(a.more[m].begin(), a.more[m].end(), w) == a.more[m].end()) a.more[m].push_back(w);
+      a.weight[m] = std::max(a.weight[m], b.weight[m]);
+    }
+    if (a.pos.empty()) a.pos = b.pos;
+    if (a.definition.empty()) a.definition = b.definition;
+    gone_[from] = true;
+  }
+
+  Rows& rows_;
+  std::vector<bool> gone_;
+  const FieldTexts* row_text_ = nullptr;  // the row of the edit being applied, as printed
+  std::map<FieldTexts, std::size_t> found_;
+  std::unordered_map<std::size_t, std::string> owner_;  // the file whose edits set words in a row
+  std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLangs> index_;
+};
+
+}  // namespace
+
+bool ParseHandEdit(const std::string& line, HandEdit& out, std::string& error) {
+  const std::vector<std::string> parts = Split(line, "\t");
+  static const std::array<std::pair<const char*, HandEdit::Op>, 4> kOps = {{{"first", HandEdit::Op::First},
+                                                                            {"add", HandEdit::Op::Add},
+                                                                            {"clear", HandEdit::Op::Clear},
+                                                                            {"set", HandEdit::Op::Set}}};
+  const auto op = std::find_if(kOps.begin(), kOps.end(), [&](const auto& o) { return parts[0] == o.first; });
+  if (op == kOps.end()) {
+    error = "an edit is first, add, clear or set, not \"" + parts[0] + "\"";
+    return false;
+  }
+  out = {};
+  out.op = op->second;
+  const std::size_t wanted = out.op == HandEdit::Op::Set ? 4 : 3;
+  if (parts.size() != wanted) {
+    error = std::string(op->first) + " takes " + std::to_string(wanted - 1) + " fields after it";
+    return false;
+  }
+  for (const std::string& code : Split(parts[1], ",")) {
+    const auto lang = LangOf(code);
+    if (!lang) {
+      error = "\"" + code + "\" is no language (fi, en, sv, de, et, ru)";
+      return false;
+    }
+    out.columns |= 1u << *lang;
+  }
+  if (out.op != HandEdit::Op::Clear && parts[1].find(',') != std::string::npos) {
+    error = std::string(op->first) + " takes one language";
+    return false;
+  }
+  const std::vector<std::string> fields = Split(parts[2], " | ");
+  if (fields.size() != kLangs) {
+    error = "a row has six fields joined by \" | \", this one " + std::to_string(fields.size());
+    return false;
+  }
+  for (std::size_t l = 0; l < kLangs; ++l) out.row[l] = fields[l] == "-" ? "" : fields[l];
+  for (std::size_t l = 0; l < kLangs; ++l)
+    if ((out.columns & (1u << l)) && out.row[l].empty() && out.op != HandEdit::Op::Set) {
+      error = std::string("the row has no word in column ") + kCodes[l];
+      return false;
+    }
+  if (out.op == HandEdit::Op::Set) {
+    out.word = parts[3] == "-" ? "" : parts[3];
+    if (out.word.empty()) {
+      error = "set needs a word (clear takes a word out)";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error) {
+  for (const char* code : kCodes) {
+    const std::string name = std::string(code) + ".tsv";
+    std::ifstream in(dir + "/" + name);
+    if (!in) continue;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      HandEdit e;
+      if (!ParseHandEdit(line, e, error)) {
+        error = dir + "/" + name + ":" + std::to_string(number) + ": " + error;
+        return false;
+      }
+      e.where = name + ":" + std::to_string(number);
+      out.push_back(std::move(e));
+    }
+  }
+  return true;
+}
+
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits) {
+  EditReport report;
+  Editor editor(rows);
+  // Words leave their rows first, so that a word set or added elsewhere finds
+  // the places they free.
+  for (const bool clearing : {true, false})
+    for (const HandEdit& e : edits) {
+      if ((e.op == HandEdit::Op::Clear) != clearing) continue;
+      std::string why;
+      if (editor.Apply(e, why))
+        ++report.applied;
+      else
+        report.unmatched.push_back(e.where + ": " + why);
+    }
+  editor.Finish(report);
+  return report;
+}
+
+}  // namespace dictbuild
