@@ -238,6 +238,10 @@ std::vector<LicenceNote> SourceLicences() {
        "v3 (https://www.unicode.org/license.txt). Emoji names, language and territory names, month and day "
        "names, unit names and number words from the Unicode Common Locale Data Repository "
        "(https://cldr.unicode.org/)."},
+      {"Hand edits of the commonest words' rows (tools/dictbuild/edits of the Polyglotta sources)",
+       "The Polyglotta project's own reading of the rows of each language's 1,000 commonest words, made from "
+       "the rows of the sources above. Licensed under the Creative Commons Attribution-ShareAlike 3.0 "
+       "Unported licence (CC BY-SA 3.0, https://creativecommons.org/licenses/by-sa/3.0/)."},
   };
 }
 
