@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "check.h"
@@ -376,6 +377,7 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
         return false;
       }
       e.where = name + ":" + std::to_string(number);
+      e.editor = *LangOf(code);
       out.push_back(std::move(e));
     }
   }
@@ -384,6 +386,13 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
 
 EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits) {
   EditReport report;
+  // The words that their own editor gave a first row, by that row's text.
+  std::set<std::pair<FieldTexts, std::size_t>> kept;
+  for (const HandEdit& e : edits)
+    if (e.op == HandEdit::Op::First && e.columns == 1u << e.editor) kept.emplace(e.row, e.editor);
+  auto others_word = [&](const HandEdit& e, std::size_t lang) {
+    return e.editor != lang && kept.count({e.row, lang}) > 0;
+  };
   Editor editor(rows);
   // Words leave their rows first, so that a word set or added elsewhere finds
   // the places they free.
@@ -391,7 +400,14 @@ EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits) {
     for (const HandEdit& e : edits) {
       if ((e.op == HandEdit::Op::Clear) != clearing) continue;
       std::string why;
-      if (editor.Apply(e, why))
+      HandEdit mine = e;
+      for (std::size_t l = 0; l < kLangs; ++l)
+        if ((e.op == HandEdit::Op::Clear || e.op == HandEdit::Op::Set) && (e.columns & (1u << l)) &&
+            others_word(e, l))
+          mine.columns &= ~(1u << l);
+      if (mine.columns == 0)
+        report.unmatched.push_back(e.where + ": the word's own editor made this row its first");
+      else if (editor.Apply(mine, why))
         ++report.applied;
       else
         report.unmatched.push_back(e.where + ": " + why);

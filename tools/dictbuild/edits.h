@@ -15,7 +15,8 @@
 // agrees, but for one at most where ROW fills four or more (an earlier edit may
 // have changed it), and the edit's own columns agree. Rows that the edits
 // leave translating alike are merged; rows left with one language go; no word
-// gets a fifth row.
+// gets a fifth row. Where editors disagree, the one reading a word's own
+// language keeps the word in the row it made the word's first.
 #pragma once
 
 #include <string>
@@ -33,6 +34,10 @@ struct HandEdit {
   FieldTexts row;        // as printed, "" for "-"
   std::string word;      // the new word of a set
   std::string where;     // "FILE:LINE", for the report
+  // The language whose words the editor was reading (the file's), kLangs
+  // when unknown. An editor's first row of a word of that language keeps
+  // the word against the other editors' clear and set.
+  std::size_t editor = kLangs;
 };
 
 // Reads the edits of dir/fi.tsv ... dir/ru.tsv, in that order. A missing file

@@ -122,6 +122,21 @@ TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
   EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).alike, 0);
 }
 
+TEST(HandEdits, TheEditorOfAWordsLanguageKeepsItInTheRowItMadeTheWordsFirst) {
+  Rows rows = {R({"alas", "down", "ner", "hinunter", "alla", "внизу"}, 1),
+               R({"alhaalla", "below", "nere", "unten", "all", "внизу"}, 2)};
+  std::vector<HandEdit> edits = Edits({"clear\tru\talas | down | ner | hinunter | alla | внизу 2",
+                                       "set\tru\talhaalla | below | nere | unten | all | внизу 1\tвниз",
+                                       "first\tru\talhaalla | below | nere | unten | all | внизу 1"});
+  edits[0].editor = edits[1].editor = kFi;
+  edits[2].editor = kRu;
+  const EditReport report = ApplyHandEdits(rows, edits);
+  ASSERT_EQ(report.unmatched.size(), 1u);
+  EXPECT_EQ(report.unmatched[0], "set: the word's own editor made this row its first");
+  EXPECT_EQ(Printed(rows), (std::vector<std::string>{"alas | down | ner | hinunter | alla | -",
+                                                     "alhaalla | below | nere | unten | all | внизу"}));
+}
+
 TEST(HandEdits, TheFilesAreReadInLanguageOrderAndABadLineNamesItsPlace) {
   const auto dir = std::filesystem::temp_directory_path() / "polyglotta-edits-test";
   std::filesystem::remove_all(dir);
@@ -133,6 +148,7 @@ TEST(HandEdits, TheFilesAreReadInLanguageOrderAndABadLineNamesItsPlace) {
   ASSERT_TRUE(ReadHandEdits(dir.string(), edits, error)) << error;
   ASSERT_EQ(edits.size(), 3u);
   EXPECT_EQ(edits[0].where, "fi.tsv:1");
+  EXPECT_EQ(edits[0].editor, kFi);
   EXPECT_EQ(edits[1].where, "fi.tsv:3");
   EXPECT_EQ(edits[2].where, "en.tsv:1");
   std::ofstream(dir / "sv.tsv") << "first\tsv\ta | b | - | - | - | -\n";
