@@ -247,26 +247,70 @@ class Editor {
       MakeFirst(*i, lang);  // the row is there already
       return true;
     }
-    Row r;
     bool noun = false;
+    std::string word = PlainWord(e.row[lang], lang, noun);
+    // A row of the same sense under a synonym takes the word, the synonym
+    // going to its further translations, so that the other columns' words
+    // do not stand in two rows of one sense; unless the synonym would lose
+    // its only row.
+    if (const auto j = SameSense(key, lang)) {
+      const std::string& there = rows_[*j].word[lang];
+      if (there.empty() || Live(lang, Key(*j, lang)) > 1) {
+        MakeRoom(lang, key[lang]);
+        if (!there.empty()) rows_[*j].more[lang].insert(rows_[*j].more[lang].begin(), there);
+        SetWord(*j, lang, std::move(word));
+        MakeFirst(*j, lang);
+        return true;
+      }
+    }
+    Row r;
     for (std::size_t l = 0; l < kLangs; ++l)
       // A word of another column that has four senses already keeps them.
       if (!key[l].empty() && (l == lang || Live(l, key[l]) < kMaxRows))
         r.word[l] = PlainWord(e.row[l], l, noun);
     if (FilledColumns(r) < 2) return Miss(why, "the new row would have fewer than two languages");
-    if (Live(lang, key[lang]) >= kMaxRows) {
-      // The word's lightest row gives way to its commonest sense.
-      std::optional<std::size_t> lightest;
-      for (std::size_t j : index_[lang][key[lang]])
-        if (!gone_[j] && (!lightest || rows_[j].weight[lang] < rows_[*lightest].weight[lang])) lightest = j;
-      SetWord(*lightest, lang, {});
-    }
+    MakeRoom(lang, key[lang]);
     if (noun) r.pos = "n";
     rows_.push_back(std::move(r));
     gone_.push_back(false);
     Index(rows_.size() - 1);
     MakeFirst(rows_.size() - 1, lang);
     return true;
+  }
+
+  // A word with four rows gives up its lightest for a sense it is given.
+  void MakeRoom(std::size_t lang, const std::string& key) {
+    if (Live(lang, key) < kMaxRows) return;
+    std::optional<std::size_t> lightest;
+    for (std::size_t j : index_[lang][key])
+      if (!gone_[j] && (!lightest || rows_[j].weight[lang] < rows_[*lightest].weight[lang])) lightest = j;
+    SetWord(*lightest, lang, {});
+  }
+
+  // The live row that agrees with the printed row in two columns or more
+  // other than lang and differs in at most one, the best of several.
+  std::optional<std::size_t> SameSense(const std::array<std::string, kLangs>& key, std::size_t lang) const {
+    std::optional<std::size_t> best;
+    int best_score = 0;
+    for (std::size_t c = 0; c < kLangs; ++c) {
+      if (c == lang || key[c].empty()) continue;
+      const auto it = index_[c].find(key[c]);
+      if (it == index_[c].end()) continue;
+      for (std::size_t j : it->second) {
+        if (gone_[j]) continue;
+        int agree = 0, differ = 0;
+        for (std::size_t m = 0; m < kLangs; ++m) {
+          if (m == lang || key[m].empty() || rows_[j].word[m].empty()) continue;
+          ++(Key(j, m) == key[m] ? agree : differ);
+        }
+        const int score = agree - 2 * differ;
+        if (agree >= 2 && differ <= 1 && agree > differ && (!best || score > best_score)) {
+          best = j;
+          best_score = score;
+        }
+      }
+    }
+    return best;
   }
 
   // Whether rows x and y, which share column lang's word, fill another column

@@ -112,6 +112,20 @@ TEST(HandEdits, AnAddedSenseIsTheWordsFirstAndNoWordGetsAFifthRow) {
   EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).over_four, 0);
 }
 
+TEST(HandEdits, AnAddedSenseThatARowHasUnderASynonymTakesThatRow) {
+  Rows rows = {R({"puhelin", "telephone", "telefon", "Telefon", "telefon", "телефон"}, 1),
+               R({"soittaa", "telephone", "ringa", "anrufen", "helistama", "звонить"}, 1),
+               R({"lattia", "floor", "golv", "", "põrand", "пол"}, 1)};
+  const EditReport report =
+      ApplyHandEdits(rows, Edits({"add\ten\tpuhelin | phone | telefon | Telefon n | telefon | телефон",
+                                  "add\tde\tlattia | floor | golv | Boden m | põrand | пол"}));
+  EXPECT_EQ(report.applied, 2);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].word[kEn], "phone");
+  EXPECT_EQ(rows[0].more[kEn], std::vector<std::string>{"telephone"});  // it keeps its other row
+  EXPECT_EQ(rows[2].word[kDe], "Boden");
+}
+
 TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
   Rows rows = {R({"iso", "big", "stor", "groß", "suur", "большой"}, 2),
                R({"iso", "big", "", "", "", "крупный"}, 1)};
