@@ -55,7 +55,7 @@ std::string PlainWord(const std::string& field, std::size_t lang, bool& noun) {
 
 class Editor {
  public:
-  explicit Editor(Rows& rows) : rows_(rows), gone_(rows.size()) {
+  Editor(Rows& rows, WordScoreFn score) : rows_(rows), gone_(rows.size()), score_(std::move(score)) {
     for (std::size_t i = 0; i < rows_.size(); ++i) Index(i);
   }
 
@@ -252,10 +252,11 @@ class Editor {
     // A row of the same sense under a synonym takes the word, the synonym
     // going to its further translations, so that the other columns' words
     // do not stand in two rows of one sense; unless the synonym would lose
-    // its only row.
+    // its only row and is the commoner word.
     if (const auto j = SameSense(key, lang)) {
       const std::string& there = rows_[*j].word[lang];
-      if (there.empty() || Live(lang, Key(*j, lang)) > 1) {
+      if (there.empty() || Live(lang, Key(*j, lang)) > 1 || !score_ ||
+          score_(lang, word) >= score_(lang, there)) {
         MakeRoom(lang, key[lang]);
         if (!there.empty()) rows_[*j].more[lang].insert(rows_[*j].more[lang].begin(), there);
         SetWord(*j, lang, std::move(word));
@@ -347,6 +348,7 @@ class Editor {
 
   Rows& rows_;
   std::vector<bool> gone_;
+  WordScoreFn score_;
   const FieldTexts* row_text_ = nullptr;  // the row of the edit being applied, as printed
   std::map<FieldTexts, std::size_t> found_;
   std::unordered_map<std::size_t, std::string> owner_;  // the file whose edits set words in a row
@@ -428,7 +430,7 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
   return true;
 }
 
-EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits) {
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score) {
   EditReport report;
   // The words that their own editor gave a first row, by that row's text.
   std::set<std::pair<FieldTexts, std::size_t>> kept;
@@ -437,7 +439,7 @@ EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits) {
   auto others_word = [&](const HandEdit& e, std::size_t lang) {
     return e.editor != lang && kept.count({e.row, lang}) > 0;
   };
-  Editor editor(rows);
+  Editor editor(rows, score);
   // Words leave their rows first, so that a word set or added elsewhere finds
   // the places they free.
   for (const bool clearing : {true, false})

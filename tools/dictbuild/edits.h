@@ -19,6 +19,7 @@
 // language keeps the word in the row it made the word's first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,12 @@ struct EditReport {
   long dropped = 0;                    // rows left with fewer than two languages
 };
 
-// Applies the edits in order; rows that go are erased.
-EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits);
+// How common a word of a language is (WordScore).
+using WordScoreFn = std::function<double(std::size_t lang, const std::string& word)>;
+
+// Applies the edits in order; rows that go are erased. score tells which of
+// two synonyms is the commoner; without it an added word always takes its
+// synonym's place.
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score = {});
 
 }  // namespace dictbuild

@@ -177,12 +177,14 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
       return 1;
     }
     LayOutSenses(rows, evidence);
-    evidence = {};
     if (!edits.empty()) {
       Progress("Applying the hand edits");
-      edit_report = ApplyHandEdits(rows, edits);
+      edit_report = ApplyHandEdits(rows, edits, [&](std::size_t lang, const std::string& word) {
+        return WordScore(evidence, lang, word);
+      });
       edits = {};
     }
+    evidence = {};
     // Explanations first; then the rows keep only what the fields need.
     explanations.reserve(rows.size());
     for (Row& r : rows) {

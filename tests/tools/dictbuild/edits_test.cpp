@@ -124,6 +124,18 @@ TEST(HandEdits, AnAddedSenseThatARowHasUnderASynonymTakesThatRow) {
   EXPECT_EQ(rows[0].word[kEn], "phone");
   EXPECT_EQ(rows[0].more[kEn], std::vector<std::string>{"telephone"});  // it keeps its other row
   EXPECT_EQ(rows[2].word[kDe], "Boden");
+
+  // A synonym with no other row keeps it when it is the commoner word.
+  const WordScoreFn score = [](std::size_t, const std::string& w) {
+    return w == "mobile" ? 0.9 : w == "cellphone" ? 0.7 : 0.5;
+  };
+  for (const char* word : {"mobile", "cell"}) {
+    Rows one = {R({"kännykkä", "cellphone", "mobil", "Handy", "", ""}, 1)};
+    ApplyHandEdits(one, Edits({std::string("add\ten\tkännykkä | ") + word + " | mobil | Handy n | - | -"}),
+                   score);
+    EXPECT_EQ(one.size(), word == std::string("mobile") ? 1u : 2u) << word;
+    EXPECT_EQ(one[0].word[kEn], word == std::string("mobile") ? "mobile" : "cellphone");
+  }
 }
 
 TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
