@@ -97,7 +97,7 @@ class Editor {
         if (const auto o = owner_.find(*i); o != owner_.end() && o->second != file)
           return Miss(why, "the row was changed by the edits of " + o->second);
         if (k == Key(*i, lang)) return true;
-        if (Live(lang, k) >= kMaxRows) return Miss(why, "the word would stand in a fifth row");
+        if (!MakeRoom(lang, k, true)) return Miss(why, "the word would stand in a fifth row");
         SetWord(*i, lang, word);
         owner_.emplace(*i, file);
         return true;
@@ -182,6 +182,7 @@ class Editor {
     for (std::size_t j : index_[lang][Key(i, lang)])
       if (!gone_[j]) top = std::max(top, rows_[j].weight[lang]);
     rows_[i].weight[lang] = top + 1;
+    firsts_.emplace(i, lang);
   }
 
   // The live row that the printed row names, with every column of must
@@ -257,7 +258,7 @@ class Editor {
       const std::string& there = rows_[*j].word[lang];
       if (there.empty() || Live(lang, Key(*j, lang)) > 1 || !score_ ||
           score_(lang, word) >= score_(lang, there)) {
-        MakeRoom(lang, key[lang]);
+        MakeRoom(lang, key[lang], false);
         if (!there.empty()) rows_[*j].more[lang].insert(rows_[*j].more[lang].begin(), there);
         SetWord(*j, lang, std::move(word));
         MakeFirst(*j, lang);
@@ -270,7 +271,7 @@ class Editor {
       if (!key[l].empty() && (l == lang || Live(l, key[l]) < kMaxRows))
         r.word[l] = PlainWord(e.row[l], l, noun);
     if (FilledColumns(r) < 2) return Miss(why, "the new row would have fewer than two languages");
-    MakeRoom(lang, key[lang]);
+    MakeRoom(lang, key[lang], false);
     if (noun) r.pos = "n";
     rows_.push_back(std::move(r));
     gone_.push_back(false);
@@ -279,13 +280,19 @@ class Editor {
     return true;
   }
 
-  // A word with four rows gives up its lightest for a sense it is given.
-  void MakeRoom(std::size_t lang, const std::string& key) {
-    if (Live(lang, key) < kMaxRows) return;
+  // A word with four rows gives up its lightest for a sense it is given,
+  // never a row an edit made its first; with thin_only, only a row of two
+  // languages, which would go with it. False when it has no room.
+  bool MakeRoom(std::size_t lang, const std::string& key, bool thin_only) {
+    if (Live(lang, key) < kMaxRows) return true;
     std::optional<std::size_t> lightest;
     for (std::size_t j : index_[lang][key])
-      if (!gone_[j] && (!lightest || rows_[j].weight[lang] < rows_[*lightest].weight[lang])) lightest = j;
+      if (!gone_[j] && !firsts_.count({j, lang}) &&
+          (!lightest || rows_[j].weight[lang] < rows_[*lightest].weight[lang]))
+        lightest = j;
+    if (!lightest || (thin_only && FilledColumns(rows_[*lightest]) > 2)) return false;
     SetWord(*lightest, lang, {});
+    return true;
   }
 
   // The live row that agrees with the printed row in two columns or more
@@ -351,7 +358,9 @@ class Editor {
   WordScoreFn score_;
   const FieldTexts* row_text_ = nullptr;  // the row of the edit being applied, as printed
   std::map<FieldTexts, std::size_t> found_;
-  std::unordered_map<std::size_t, std::string> owner_;  // the file whose edits set words in a row
+  std::unordered_map<std::size_t, std::string> owner_;
+  std::set<std::pair<std::size_t, std::size_t>>
+      firsts_;  // (row, column) an edit made the word's first  // the file whose edits set words in a row
   std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLangs> index_;
 };
 

@@ -88,11 +88,12 @@ TEST(HandEdits, TheEditorsCommonestSenseComesFirstAndRepeatsAndWrongWordsLeave) 
 
 TEST(HandEdits, AnAddedSenseIsTheWordsFirstAndNoWordGetsAFifthRow) {
   Rows rows = {R({"liiga", "league", "liga", "Liga", "liiga", "лига"}, 1),
-               R({"a", "one", "", "", "", ""}, 4),
-               R({"a", "two", "", "", "", ""}, 3),
-               R({"a", "three", "", "", "", ""}, 2),
-               R({"a", "four", "", "", "", ""}, 1),
-               R({"c", "one", "", "", "", ""}, 1)};
+               R({"a", "one", "", "", "", "один"}, 4),
+               R({"a", "two", "", "", "", "два"}, 3),
+               R({"a", "three", "", "", "", "три"}, 2),
+               R({"a", "four", "", "", "", "четыре"}, 1),
+               R({"c", "one", "", "", "", ""}, 1),
+               R({"d", "six", "", "", "", ""}, 1)};
   const EditReport report = ApplyHandEdits(
       rows,
       Edits({"add\tet\tliian | too | för | zu | liiga | слишком", "add\tfi\ta | five | - | Versuch m | - | -",
@@ -103,12 +104,20 @@ TEST(HandEdits, AnAddedSenseIsTheWordsFirstAndNoWordGetsAFifthRow) {
   ASSERT_EQ(report.unmatched.size(), 2u);
   EXPECT_EQ(report.unmatched[0], "set: the word would stand in a fifth row");
   EXPECT_EQ(report.unmatched[1], "add: the new row would have fewer than two languages");
-  // The lightest row of "a" gave way, and "four" went with it.
+  // The lightest row of "a" gave way to the added sense.
   EXPECT_EQ(Printed(rows),
             (std::vector<std::string>{
-                "liiga | league | liga | Liga | liiga 2 | лига", "a 2 | one 1 | - | - | - | -",
-                "a 3 | two | - | - | - | -", "a 4 | three | - | - | - | -", "c | one 2 | - | - | - | -",
+                "liiga | league | liga | Liga | liiga 2 | лига", "a 2 | one 1 | - | - | - | один",
+                "a 3 | two | - | - | - | два", "a 4 | three | - | - | - | три",
+                "- | four | - | - | - | четыре", "c | one 2 | - | - | - | -", "d | six | - | - | - | -",
                 "liian | too | för | zu | liiga 1 | слишком", "a 1 | five | - | Versuch m | - | -"}));
+  EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).over_four, 0);
+
+  // A set makes room only by a row of two languages, which goes.
+  const EditReport thin = ApplyHandEdits(
+      rows, Edits({"clear\tru\ta 4 | three | - | - | - | три", "set\tfi\td | six | - | - | - | -\ta"}));
+  EXPECT_EQ(thin.applied, 2);
+  EXPECT_EQ(thin.dropped, 1);
   EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).over_four, 0);
 }
 
