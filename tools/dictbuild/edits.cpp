@@ -85,11 +85,12 @@ class Editor {
         bool noun = false;
         const std::string word = PlainWord(e.word, lang, noun);
         const std::string k = HeadwordKey(word, lang);
-        const auto i = Find(key, key[lang].empty() ? 0u : e.columns, false);
+        auto i = Find(key, key[lang].empty() ? 0u : e.columns, false);
         if (!i) {
-          const auto f = found_.find(e.row);
-          if (f != found_.end() && Key(f->second, lang) == k) return true;  // set so already
-          return Miss(why, "no such row");
+          // The word there may have been cleared or set already.
+          i = Find(key, 0, false);
+          if (i && Key(*i, lang) == k) return true;
+          if (!i || !rows_[*i].word[lang].empty()) return Miss(why, "no such row");
         }
         // The editor of one file may have made the row another sense: the
         // others' words would not fit it.
