@@ -111,21 +111,24 @@ class Editor {
   // lighter into the heavier; rows with one language go; then the rows left
   // move up in place.
   void Finish(EditReport& report) {
-    // Each round merges disjoint pairs, so that every pair was alike when found.
+    // Only rows that the edits changed can translate alike now (the rules
+    // left none). Each round merges disjoint pairs, so that every pair was
+    // alike when found.
     for (bool merged = true; merged;) {
       merged = false;
       std::vector<bool> touched(rows_.size());
       std::vector<std::pair<std::size_t, std::size_t>> pairs;
-      for (std::size_t l = 0; l < kLangs; ++l)
-        for (const auto& [k, members] : index_[l])
-          for (std::size_t a = 0; a < members.size(); ++a)
-            for (std::size_t b = a + 1; b < members.size(); ++b) {
-              const std::size_t x = members[a], y = members[b];
-              if (gone_[x] || gone_[y] || touched[x] || touched[y] || !Alike(x, y, l)) continue;
-              touched[x] = touched[y] = true;
-              const bool y_heavier = rows_[y].weight[l] > rows_[x].weight[l];
-              pairs.emplace_back(y_heavier ? y : x, y_heavier ? x : y);
-            }
+      for (const std::size_t x : std::vector<std::size_t>(changed_))
+        for (std::size_t l = 0; l < kLangs && !gone_[x] && !touched[x]; ++l) {
+          if (rows_[x].word[l].empty()) continue;
+          for (const std::size_t y : index_[l][Key(x, l)]) {
+            if (y == x || gone_[y] || touched[y] || !Alike(x, y, l)) continue;
+            touched[x] = touched[y] = true;
+            const bool y_heavier = rows_[y].weight[l] > rows_[x].weight[l];
+            pairs.emplace_back(y_heavier ? y : x, y_heavier ? x : y);
+            break;
+          }
+        }
       for (const auto& [into, from] : pairs) MergeInto(into, from);
       report.merged += static_cast<long>(pairs.size());
       merged = !pairs.empty();
@@ -170,12 +173,19 @@ class Editor {
   }
 
   void SetWord(std::size_t i, std::size_t lang, std::string word) {
+    Changed(i);
     if (!rows_[i].word[lang].empty()) {
       auto& members = index_[lang][Key(i, lang)];
       members.erase(std::remove(members.begin(), members.end(), i), members.end());
     }
     rows_[i].word[lang] = std::move(word);
     if (!rows_[i].word[lang].empty()) index_[lang][Key(i, lang)].push_back(i);
+  }
+
+  void Changed(std::size_t i) {
+    if (is_changed_.size() <= i) is_changed_.resize(i + 1);
+    if (!is_changed_[i]) changed_.push_back(i);
+    is_changed_[i] = true;
   }
 
   void MakeFirst(std::size_t i, std::size_t lang) {
@@ -277,6 +287,7 @@ class Editor {
     rows_.push_back(std::move(r));
     gone_.push_back(false);
     Index(rows_.size() - 1);
+    Changed(rows_.size() - 1);
     MakeFirst(rows_.size() - 1, lang);
     return true;
   }
@@ -359,9 +370,10 @@ class Editor {
   WordScoreFn score_;
   const FieldTexts* row_text_ = nullptr;  // the row of the edit being applied, as printed
   std::map<FieldTexts, std::size_t> found_;
-  std::unordered_map<std::size_t, std::string> owner_;
-  std::set<std::pair<std::size_t, std::size_t>>
-      firsts_;  // (row, column) an edit made the word's first  // the file whose edits set words in a row
+  std::unordered_map<std::size_t, std::string> owner_;    // the file whose edits set words in a row
+  std::set<std::pair<std::size_t, std::size_t>> firsts_;  // (row, column) an edit made the word's first
+  std::vector<std::size_t> changed_;  // rows whose words the edits changed, and added rows
+  std::vector<bool> is_changed_;
   std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLangs> index_;
 };
 
