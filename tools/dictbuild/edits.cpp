@@ -5,6 +5,7 @@
 #include "text/entrymarks.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -115,7 +116,6 @@ class Editor {
     // left none). Each round merges disjoint pairs, so that every pair was
     // alike when found.
     for (bool merged = true; merged;) {
-      merged = false;
       std::vector<bool> touched(rows_.size());
       std::vector<std::pair<std::size_t, std::size_t>> pairs;
       for (const std::size_t x : std::vector<std::size_t>(changed_))
@@ -433,7 +433,8 @@ bool ParseHandEdit(const std::string& line, HandEdit& out, std::string& error) {
 bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error) {
   for (const char* code : kCodes) {
     const std::string name = std::string(code) + ".tsv";
-    std::ifstream in(dir + "/" + name);
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    std::ifstream in(path);
     if (!in) continue;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -441,7 +442,7 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
       if (line.empty()) continue;
       HandEdit e;
       if (!ParseHandEdit(line, e, error)) {
-        error = dir + "/" + name + ":" + std::to_string(number) + ": " + error;
+        error.insert(0, path + ":" + std::to_string(number) + ": ");
         return false;
       }
       e.where = name + ":" + std::to_string(number);
