@@ -102,6 +102,17 @@ class Editor {
         if (!MakeRoom(lang, k, true)) return Miss(why, "the word would stand in a fifth row");
         SetWord(*i, lang, word);
         owner_.emplace(*i, file);
+        Row& r = rows_[*i];
+        // The further translations went with the word they stood beside; a
+        // row whose Finnish word or three words were set is another sense,
+        // and its definition and part of speech go too.
+        r.more[lang].clear();
+        if (lang == kFi || ++sets_[*i] >= 3) {
+          r.definition.clear();
+          for (auto& m : r.more) m.clear();
+          r.pos.clear();
+        }
+        if (noun) r.pos = "n";
         return true;
       }
     }
@@ -372,6 +383,7 @@ class Editor {
   std::map<FieldTexts, std::size_t> found_;
   std::unordered_map<std::size_t, std::string> owner_;    // the file whose edits set words in a row
   std::set<std::pair<std::size_t, std::size_t>> firsts_;  // (row, column) an edit made the word's first
+  std::unordered_map<std::size_t, int> sets_;             // words set in a row
   std::vector<std::size_t> changed_;  // rows whose words the edits changed, and added rows
   std::vector<bool> is_changed_;
   std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLangs> index_;

@@ -147,6 +147,26 @@ TEST(HandEdits, AnAddedSenseThatARowHasUnderASynonymTakesThatRow) {
   }
 }
 
+TEST(HandEdits, ASetWordLosesTheFurtherTranslationsOfTheOneItReplacesAndANewSenseItsDefinition) {
+  Rows rows = {R({"pitää", "ought", "", "sollen", "", "долженствовать"}, 1),
+               R({"oikea", "right side", "höger", "rechts", "õige", "правый"}, 1)};
+  for (Row& r : rows) {
+    r.definition = "velvollisuus";
+    r.more[kEn] = {"should"};
+    r.more[kDe] = {"müssen"};
+  }
+  ApplyHandEdits(rows, Edits({"set\ten\tpitää | ought | - | sollen | - | долженствовать\tlike",
+                              "set\tde\tpitää | ought | - | sollen | - | долженствовать\tmögen",
+                              "set\tru\tpitää | ought | - | sollen | - | долженствовать\tнравиться",
+                              "set\ten\toikea | right side | höger | rechts | õige | правый\tright"}));
+  EXPECT_EQ(rows[0].word[kDe], "mögen");
+  EXPECT_TRUE(rows[0].definition.empty());  // three words set: another sense
+  EXPECT_TRUE(rows[0].more[kDe].empty());
+  EXPECT_TRUE(rows[1].more[kEn].empty());
+  EXPECT_EQ(rows[1].more[kDe], std::vector<std::string>{"müssen"});
+  EXPECT_EQ(rows[1].definition, "velvollisuus");
+}
+
 TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
   Rows rows = {R({"iso", "big", "stor", "groß", "suur", "большой"}, 2),
                R({"iso", "big", "", "", "", "крупный"}, 1)};
