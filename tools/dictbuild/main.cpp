@@ -40,8 +40,8 @@ void Progress(const std::string& step) {
 void Usage() {
   std::fputs(
       "usage: polyglotta-dictbuild [--dictd-dir DIR] [--cldr-dir DIR] [--omw-dir DIR] [--wordnet-dir DIR]\n"
-      "                            [--wiktionary-et-dir DIR] [--panlex-dir DIR] [--edits-dir DIR] [--out "
-      "DIR]\n"
+      "                            [--wiktionary-et-dir DIR] [--panlex-dir DIR] [--edits-dir DIR]\n"
+      "                            [--edits-left-out FILE] [--out DIR]\n"
       "       polyglotta-dictbuild --stats DIR\n"
       "       polyglotta-dictbuild --show DIR LANG WORD...   (LANG: fi en sv de et ru)\n"
       "       polyglotta-dictbuild --sample DIR COUNT [SEED]\n"
@@ -52,7 +52,8 @@ void Usage() {
       "npm packages (default: node_modules), the Wiktionary wordnets wn-wikt-*.tab.xz (default\n"
       "tools/dictbuild/omw-wikt), Princeton WordNet's data files (default /usr/share/wordnet), and the\n"
       "Estonian pairs of Wiktionary and PanLex (default: wikt-et-en and panlex-et-fi beside --omw-dir),\n"
-      "and the hand edits of the commonest words' rows (default: edits beside --omw-dir).\n",
+      "and the hand edits of the commonest words' rows (default: edits beside --omw-dir); --edits-left-out\n"
+      "lists the edits that found no row or broke a rule.\n",
       stderr);
 }
 
@@ -95,7 +96,8 @@ void PrintRow(const FieldTexts& fields) {
 
 int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::string& omw_dir,
           const std::string& wordnet_dir, const std::string& wiktionary_et_dir, const std::string& panlex_dir,
-          const std::string& frequency_dir, const std::string& edits_dir, const std::string& out_dir) {
+          const std::string& frequency_dir, const std::string& edits_dir, const std::string& left_out_path,
+          const std::string& out_dir) {
   const auto start = std::chrono::steady_clock::now();
   Sources s;
   std::string error;
@@ -243,10 +245,13 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
                 carried.unplaced.size(), unplaced_path.c_str());
   if (edit_report.applied || !edit_report.unmatched.empty()) {
     std::printf(
-        "hand edits: %ld applied, %zu not (listed on stderr); %ld rows merged, %ld rows left with one "
-        "language gone\n",
+        "hand edits: %ld applied, %zu left out; %ld rows merged, %ld rows left with one language gone\n",
         edit_report.applied, edit_report.unmatched.size(), edit_report.merged, edit_report.dropped);
-    for (const std::string& u : edit_report.unmatched) std::fprintf(stderr, "hand edit %s\n", u.c_str());
+    if (!left_out_path.empty()) {
+      std::ofstream left_out(left_out_path);
+      for (const std::string& u : edit_report.unmatched) left_out << u << '\n';
+      if (!left_out) std::fprintf(stderr, "polyglotta-dictbuild: cannot write %s\n", left_out_path.c_str());
+    }
   }
   PrintFigures(f);
   std::printf("time: %.2f s\n", seconds);
@@ -265,7 +270,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dictd_dir = "/usr/share/dictd", cldr_dir = "node_modules", out_dir = "data";
   std::string omw_dir = "tools/dictbuild/omw-wikt", wordnet_dir = "/usr/share/wordnet";
-  std::string wiktionary_et_dir, panlex_dir, edits_dir;
+  std::string wiktionary_et_dir, panlex_dir, edits_dir, left_out_path;
   std::string error;
   if (!args.empty() && args[0] == "--stats" && args.size() == 2) {
     Figures f;
@@ -380,6 +385,8 @@ int main(int argc, char** argv) {
       panlex_dir = args[++i];
     else if (args[i] == "--edits-dir" && has_value)
       edits_dir = args[++i];
+    else if (args[i] == "--edits-left-out" && has_value)
+      left_out_path = args[++i];
     else if (args[i] == "--out" && has_value)
       out_dir = args[++i];
     else
@@ -395,5 +402,5 @@ int main(int argc, char** argv) {
   if (panlex_dir.empty()) panlex_dir = (sources / "panlex-et-fi").string();
   if (edits_dir.empty()) edits_dir = (sources / "edits").string();
   return Build(dictd_dir, cldr_dir, omw_dir, wordnet_dir, wiktionary_et_dir, panlex_dir,
-               (sources / "frequency").string(), edits_dir, out_dir);
+               (sources / "frequency").string(), edits_dir, left_out_path, out_dir);
 }
