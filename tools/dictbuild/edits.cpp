@@ -126,6 +126,7 @@ class Editor {
     // Only rows that the edits changed can translate alike now (the rules
     // left none). Each round merges disjoint pairs, so that every pair was
     // alike when found.
+    long merged_here = 0;
     for (bool merged = true; merged;) {
       std::vector<bool> touched(rows_.size());
       std::vector<std::pair<std::size_t, std::size_t>> pairs;
@@ -141,7 +142,7 @@ class Editor {
           }
         }
       for (const auto& [into, from] : pairs) MergeInto(into, from);
-      report.merged += static_cast<long>(pairs.size());
+      merged_here += static_cast<long>(pairs.size());
       merged = !pairs.empty();
     }
     std::size_t kept = 0;
@@ -150,7 +151,8 @@ class Editor {
       if (kept != i) rows_[kept] = std::move(rows_[i]);
       ++kept;
     }
-    report.dropped = static_cast<long>(rows_.size() - kept) - report.merged;
+    report.merged += merged_here;
+    report.dropped += static_cast<long>(rows_.size() - kept) - merged_here;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
   }
 
@@ -442,35 +444,55 @@ bool ParseHandEdit(const std::string& line, HandEdit& out, std::string& error) {
   return true;
 }
 
-bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error) {
-  for (const char* code : kCodes) {
-    const std::string name = std::string(code) + ".tsv";
-    const std::string path = (std::filesystem::path(dir) / name).string();
-    std::ifstream in(path);
-    if (!in) continue;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) continue;
-      HandEdit e;
-      if (!ParseHandEdit(line, e, error)) {
-        error.insert(0, path + ":" + std::to_string(number) + ": ");
-        return false;
-      }
-      e.where = name + ":" + std::to_string(number);
-      e.editor = *LangOf(code);
-      out.push_back(std::move(e));
+namespace {
+
+// Edits of one round are read off the rows the round before left: round 1
+// is LANG.tsv, round N LANG.N.tsv.
+constexpr int kRounds = 9;
+
+bool ReadEditFile(const std::string& dir, const std::string& name, int round, std::vector<HandEdit>& out,
+                  std::string& error) {
+  const std::string path = (std::filesystem::path(dir) / name).string();
+  std::ifstream in(path);
+  if (!in) return true;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    HandEdit e;
+    if (!ParseHandEdit(line, e, error)) {
+      error.insert(0, path + ":" + std::to_string(number) + ": ");
+      return false;
     }
+    e.where = name + ":" + std::to_string(number);
+    e.editor = *LangOf(name.substr(0, 2));
+    e.round = round;
+    out.push_back(std::move(e));
   }
   return true;
 }
 
-EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score) {
-  EditReport report;
+}  // namespace
+
+bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error) {
+  for (int round = 1; round <= kRounds; ++round)
+    for (const char* code : kCodes) {
+      const std::string name =
+          std::string(code) + (round == 1 ? std::string() : "." + std::to_string(round)) + ".tsv";
+      if (!ReadEditFile(dir, name, round, out, error)) return false;
+    }
+  return true;
+}
+
+namespace {
+
+// One round of edits, read off the rows the round before left.
+void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const WordScoreFn& score,
+                EditReport& report) {
   // The words that their own editor gave a first row, by that row's text.
   std::set<std::pair<FieldTexts, std::size_t>> kept;
-  for (const HandEdit& e : edits)
-    if (e.op == HandEdit::Op::First && e.columns == 1u << e.editor) kept.emplace(e.row, e.editor);
+  for (const HandEdit* e : edits)
+    if (e->op == HandEdit::Op::First && e->columns == 1u << e->editor) kept.emplace(e->row, e->editor);
   auto others_word = [&](const HandEdit& e, std::size_t lang) {
     return e.editor != lang && kept.count({e.row, lang}) > 0;
   };
@@ -478,22 +500,36 @@ EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const 
   // Words leave their rows first, so that a word set or added elsewhere finds
   // the places they free.
   for (const bool clearing : {true, false})
-    for (const HandEdit& e : edits) {
-      if ((e.op == HandEdit::Op::Clear) != clearing) continue;
+    for (const HandEdit* e : edits) {
+      if ((e->op == HandEdit::Op::Clear) != clearing) continue;
       std::string why;
-      HandEdit mine = e;
+      HandEdit mine = *e;
       for (std::size_t l = 0; l < kLangs; ++l)
-        if ((e.op == HandEdit::Op::Clear || e.op == HandEdit::Op::Set) && (e.columns & (1u << l)) &&
-            others_word(e, l))
+        if ((e->op == HandEdit::Op::Clear || e->op == HandEdit::Op::Set) && (e->columns & (1u << l)) &&
+            others_word(*e, l))
           mine.columns &= ~(1u << l);
       if (mine.columns == 0)
-        report.unmatched.push_back(e.where + ": the word's own editor made this row its first");
+        report.unmatched.push_back(e->where + ": the word's own editor made this row its first");
       else if (editor.Apply(mine, why))
         ++report.applied;
       else
-        report.unmatched.push_back(e.where + ": " + why);
+        report.unmatched.push_back(e->where + ": " + why);
     }
   editor.Finish(report);
+}
+
+}  // namespace
+
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score) {
+  EditReport report;
+  int last = 0;
+  for (const HandEdit& e : edits) last = std::max(last, e.round);
+  for (int round = 1; round <= last; ++round) {
+    std::vector<const HandEdit*> these;
+    for (const HandEdit& e : edits)
+      if (e.round == round) these.push_back(&e);
+    if (!these.empty()) ApplyRound(rows, these, score, report);
+  }
   return report;
 }
 

@@ -39,10 +39,14 @@ struct HandEdit {
   // when unknown. An editor's first row of a word of that language keeps
   // the word against the other editors' clear and set.
   std::size_t editor = kLangs;
+  // Rounds are applied in turn, each to the rows the one before left, as an
+  // editor read them: LANG.tsv is round 1, LANG.2.tsv round 2 and so on.
+  int round = 1;
 };
 
-// Reads the edits of dir/fi.tsv ... dir/ru.tsv, in that order. A missing file
-// has no edits; a line that is no edit is an error naming its file and line.
+// Reads the edits of dir/fi.tsv ... dir/ru.tsv, in that order, then those of
+// the later rounds (fi.2.tsv ... ru.2.tsv, up to round 9). A missing file has
+// no edits; a line that is no edit is an error naming its file and line.
 bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error);
 
 // Parses one edit line; false with error when it is none.

@@ -192,20 +192,34 @@ TEST(HandEdits, TheEditorOfAWordsLanguageKeepsItInTheRowItMadeTheWordsFirst) {
                                                      "alhaalla | below | nere | unten | all | внизу"}));
 }
 
+TEST(HandEdits, ALaterRoundReadsTheRowsTheRoundBeforeLeft) {
+  Rows rows = {R({"x", "a", "c", "", "", ""}, 1), R({"x", "d", "e", "", "", ""}, 2)};
+  std::vector<HandEdit> edits =
+      Edits({"clear\tfi\tx 1 | b | c | - | - | -", "set\ten\tx 2 | a | c | - | - | -\tb"});
+  edits[0].round = 2;
+  const EditReport report = ApplyHandEdits(rows, edits);
+  EXPECT_EQ(report.applied, 2);
+  EXPECT_EQ(Printed(rows), (std::vector<std::string>{"- | b | c | - | - | -", "x | d | e | - | - | -"}));
+}
+
 TEST(HandEdits, TheFilesAreReadInLanguageOrderAndABadLineNamesItsPlace) {
   const auto dir = std::filesystem::temp_directory_path() / "polyglotta-edits-test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "en.tsv") << "first\ten\ta | b | - | - | - | -\n";
   std::ofstream(dir / "fi.tsv") << "clear\tfi\ta | b | - | - | - | -\r\n\nfirst\tfi\ta | b | - | - | - | -\n";
+  std::ofstream(dir / "fi.2.tsv") << "first\tfi\ta | b | - | - | - | -\n";
   std::vector<HandEdit> edits;
   std::string error;
   ASSERT_TRUE(ReadHandEdits(dir.string(), edits, error)) << error;
-  ASSERT_EQ(edits.size(), 3u);
+  ASSERT_EQ(edits.size(), 4u);
   EXPECT_EQ(edits[0].where, "fi.tsv:1");
   EXPECT_EQ(edits[0].editor, kFi);
   EXPECT_EQ(edits[1].where, "fi.tsv:3");
   EXPECT_EQ(edits[2].where, "en.tsv:1");
+  EXPECT_EQ(edits[3].where, "fi.2.tsv:1");
+  EXPECT_EQ(edits[3].round, 2);
+  EXPECT_EQ(edits[3].editor, kFi);
   std::ofstream(dir / "sv.tsv") << "first\tsv\ta | b | - | - | - | -\n";
   EXPECT_FALSE(ReadHandEdits(dir.string(), edits, error));
   EXPECT_NE(error.find("sv.tsv:1: the row has no word in column sv"), std::string::npos) << error;
