@@ -56,7 +56,7 @@ std::string PlainWord(const std::string& field, std::size_t lang, bool& noun) {
 
 class Editor {
  public:
-  Editor(Rows& rows, WordScoreFn score) : rows_(rows), gone_(rows.size()), score_(std::move(score)) {
+  Editor(Rows& rows, const WordFacts& facts) : rows_(rows), gone_(rows.size()), facts_(facts) {
     for (std::size_t i = 0; i < rows_.size(); ++i) Index(i);
   }
 
@@ -78,7 +78,10 @@ class Editor {
         const auto i = Find(key, e.columns, false);
         if (!i) return Miss(why, "no such row");
         for (std::size_t l = 0; l < kLangs; ++l)
-          if (e.columns & (1u << l)) SetWord(*i, l, {});
+          if (e.columns & (1u << l)) {
+            cleared_[*i][l] = rows_[*i].word[l];
+            SetWord(*i, l, {});
+          }
         return true;
       }
       case HandEdit::Op::Set: {
@@ -99,6 +102,9 @@ class Editor {
         if (const auto o = owner_.find(*i); o != owner_.end() && o->second != file)
           return Miss(why, "the row was changed by the edits of " + o->second);
         if (k == Key(*i, lang)) return true;
+        if (const std::string& there = rows_[*i].word[lang];
+            !there.empty() && Common(lang, there) && Live(lang, Key(*i, lang)) == 1)
+          return Miss(why, "the word there is a common one and this is its last row");
         if (!MakeRoom(lang, k, true)) return Miss(why, "the word would stand in a fifth row");
         SetWord(*i, lang, word);
         owner_.emplace(*i, file);
@@ -134,7 +140,7 @@ class Editor {
         for (std::size_t l = 0; l < kLangs && !gone_[x] && !touched[x]; ++l) {
           if (rows_[x].word[l].empty()) continue;
           for (const std::size_t y : index_[l][Key(x, l)]) {
-            if (y == x || gone_[y] || touched[y] || !Alike(x, y, l)) continue;
+            if (y == x || gone_[y] || touched[y] || !(Alike(x, y, l) || ClearedRepeats(x, y))) continue;
             touched[x] = touched[y] = true;
             const bool y_heavier = rows_[y].weight[l] > rows_[x].weight[l];
             pairs.emplace_back(y_heavier ? y : x, y_heavier ? x : y);
@@ -144,6 +150,21 @@ class Editor {
       for (const auto& [into, from] : pairs) MergeInto(into, from);
       merged_here += static_cast<long>(pairs.size());
       merged = !pairs.empty();
+    }
+    // A common word that the clears left alone in its last row keeps a
+    // translation: the first word cleared from it.
+    for (const std::size_t i : changed_) {
+      if (gone_[i] || FilledColumns(rows_[i]) != 1) continue;
+      const auto c = cleared_.find(i);
+      if (c == cleared_.end()) continue;
+      std::size_t lone = 0;
+      while (rows_[i].word[lone].empty()) ++lone;
+      if (!Common(lone, rows_[i].word[lone]) || Live(lone, Key(i, lone)) > 1) continue;
+      for (std::size_t m = 0; m < kLangs; ++m)
+        if (!c->second[m].empty() && Live(m, HeadwordKey(c->second[m], m)) < kMaxRows) {
+          SetWord(i, m, c->second[m]);
+          break;
+        }
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -157,6 +178,10 @@ class Editor {
   }
 
  private:
+  bool Common(std::size_t lang, const std::string& word) const {
+    return facts_.common && facts_.common(lang, word);
+  }
+
   static std::size_t Lowest(unsigned columns) {
     for (std::size_t l = 0; l < kLangs; ++l)
       if (columns & (1u << l)) return l;
@@ -256,7 +281,10 @@ class Editor {
         ok = same || !(must & (1u << l));
       }
       const int allowed = exact || filled < 4 ? 0 : 1;
-      if (!ok || differ > allowed || agree < std::min(2, filled)) continue;
+      // A row with more words than the printed one, but for one an edit may
+      // have filled, is another row: the thin row was merged into it.
+      const bool wider = static_cast<int>(FilledColumns(rows_[i])) > filled + 1;
+      if (!ok || wider || differ > allowed || agree < std::min(2, filled)) continue;
       const int score = agree - 3 * differ;
       if (!best || score > best_score) {
         best = i;
@@ -280,8 +308,8 @@ class Editor {
     // its only row and is the commoner word.
     if (const auto j = SameSense(key, lang)) {
       const std::string& there = rows_[*j].word[lang];
-      if (there.empty() || Live(lang, Key(*j, lang)) > 1 || !score_ ||
-          score_(lang, word) >= score_(lang, there)) {
+      if (there.empty() || Live(lang, Key(*j, lang)) > 1 || !facts_.score ||
+          facts_.score(lang, word) >= facts_.score(lang, there)) {
         MakeRoom(lang, key[lang], false);
         if (!there.empty()) rows_[*j].more[lang].insert(rows_[*j].more[lang].begin(), there);
         SetWord(*j, lang, std::move(word));
@@ -358,6 +386,25 @@ class Editor {
     return same > 0;
   }
 
+  // Whether rows x and y, which share column lang's word and differ in no
+  // column, are one sense that editors took words out of: a word cleared from
+  // one stands in the other. Two editors may each have kept another of two
+  // repeated rows; their words belong together.
+  bool ClearedRepeats(std::size_t x, std::size_t y) const {
+    const auto cx = cleared_.find(x), cy = cleared_.find(y);
+    if (cx == cleared_.end() && cy == cleared_.end()) return false;
+    bool evidence = false;
+    for (std::size_t m = 0; m < kLangs; ++m) {
+      const bool fx = !rows_[x].word[m].empty(), fy = !rows_[y].word[m].empty();
+      if (fx && fy && Key(x, m) != Key(y, m)) return false;
+      if (fy && cx != cleared_.end() && !cx->second[m].empty() && HeadwordKey(cx->second[m], m) == Key(y, m))
+        evidence = true;
+      if (fx && cy != cleared_.end() && !cy->second[m].empty() && HeadwordKey(cy->second[m], m) == Key(x, m))
+        evidence = true;
+    }
+    return evidence;
+  }
+
   void MergeInto(std::size_t into, std::size_t from) {
     Row& a = rows_[into];
     Row& b = rows_[from];
@@ -380,12 +427,13 @@ class Editor {
 
   Rows& rows_;
   std::vector<bool> gone_;
-  WordScoreFn score_;
+  const WordFacts& facts_;
   const FieldTexts* row_text_ = nullptr;  // the row of the edit being applied, as printed
   std::map<FieldTexts, std::size_t> found_;
   std::unordered_map<std::size_t, std::string> owner_;    // the file whose edits set words in a row
   std::set<std::pair<std::size_t, std::size_t>> firsts_;  // (row, column) an edit made the word's first
-  std::unordered_map<std::size_t, int> sets_;             // words set in a row
+  std::unordered_map<std::size_t, std::array<std::string, kLangs>> cleared_;  // words clears took out
+  std::unordered_map<std::size_t, int> sets_;                                 // words set in a row
   std::vector<std::size_t> changed_;  // rows whose words the edits changed, and added rows
   std::vector<bool> is_changed_;
   std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLangs> index_;
@@ -487,7 +535,7 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
 namespace {
 
 // One round of edits, read off the rows the round before left.
-void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const WordScoreFn& score,
+void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const WordFacts& facts,
                 EditReport& report) {
   // The words that their own editor gave a first row, by that row's text.
   std::set<std::pair<FieldTexts, std::size_t>> kept;
@@ -496,7 +544,7 @@ void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const Wor
   auto others_word = [&](const HandEdit& e, std::size_t lang) {
     return e.editor != lang && kept.count({e.row, lang}) > 0;
   };
-  Editor editor(rows, score);
+  Editor editor(rows, facts);
   // Words leave their rows first, so that a word set or added elsewhere finds
   // the places they free.
   for (const bool clearing : {true, false})
@@ -520,7 +568,7 @@ void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const Wor
 
 }  // namespace
 
-EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score) {
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordFacts& facts) {
   EditReport report;
   int last = 0;
   for (const HandEdit& e : edits) last = std::max(last, e.round);
@@ -528,7 +576,7 @@ EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const 
     std::vector<const HandEdit*> these;
     for (const HandEdit& e : edits)
       if (e.round == round) these.push_back(&e);
-    if (!these.empty()) ApplyRound(rows, these, score, report);
+    if (!these.empty()) ApplyRound(rows, these, facts, report);
   }
   return report;
 }

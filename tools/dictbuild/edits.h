@@ -59,12 +59,19 @@ struct EditReport {
   long dropped = 0;                    // rows left with fewer than two languages
 };
 
-// How common a word of a language is (WordScore).
-using WordScoreFn = std::function<double(std::size_t lang, const std::string& word)>;
+// What the edits ask of a language's words: how common a word is
+// (WordScore), and whether it is one of the 1,000 commonest lemmas
+// (CommonWord). Either may be empty.
+struct WordFacts {
+  std::function<double(std::size_t lang, const std::string& word)> score;
+  std::function<bool(std::size_t lang, const std::string& word)> common;
+};
 
-// Applies the edits in order; rows that go are erased. score tells which of
-// two synonyms is the commoner; without it an added word always takes its
-// synonym's place.
-EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordScoreFn& score = {});
+// Applies the edits in order; rows that go are erased. facts.score tells
+// which of two synonyms is the commoner (without it an added word always
+// takes its synonym's place); a word of facts.common keeps its last row: no
+// set takes it, and a row the clears leave with such a word alone keeps one
+// of the words cleared from it.
+EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordFacts& facts = {});
 
 }  // namespace dictbuild

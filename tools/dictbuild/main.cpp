@@ -181,9 +181,10 @@ int Build(const std::string& dictd_dir, const std::string& cldr_dir, const std::
     LayOutSenses(rows, evidence);
     if (!edits.empty()) {
       Progress("Applying the hand edits");
-      edit_report = ApplyHandEdits(rows, edits, [&](std::size_t lang, const std::string& word) {
-        return WordScore(evidence, lang, word);
-      });
+      const WordFacts facts{
+          [&](std::size_t lang, const std::string& word) { return WordScore(evidence, lang, word); },
+          [&](std::size_t lang, const std::string& word) { return CommonWord(evidence, lang, word); }};
+      edit_report = ApplyHandEdits(rows, edits, facts);
       edits = {};
     }
     evidence = {};

@@ -885,6 +885,10 @@ double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string
   return FoldedWordnetSense(ev, lang, Fold(en, kEn), Fold(word, lang));
 }
 
+bool CommonWord(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
+  return CommonLemma(ev, lang, word);
+}
+
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word) {
   if (word.empty() || word.find(' ') != std::string::npos) return 0;
   // A lemma among the commonest 1,000 scores at least as the 1,000th form:

@@ -83,6 +83,9 @@ double WordnetSense(const SenseEvidence& ev, std::size_t lang, const std::string
 // commonest 1,000 scores at least as the 1,000th form.
 double WordScore(const SenseEvidence& ev, std::size_t lang, const std::string& word);
 
+// Whether word is among the 1,000 commonest lemmas of lang (ReadCommonLemmas).
+bool CommonWord(const SenseEvidence& ev, std::size_t lang, const std::string& word);
+
 // Lays the rows out as the header says; rows that go are erased.
 void LayOutSenses(Rows& rows, const SenseEvidence& ev);
 

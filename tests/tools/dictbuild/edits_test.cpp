@@ -135,13 +135,14 @@ TEST(HandEdits, AnAddedSenseThatARowHasUnderASynonymTakesThatRow) {
   EXPECT_EQ(rows[2].word[kDe], "Boden");
 
   // A synonym with no other row keeps it when it is the commoner word.
-  const WordScoreFn score = [](std::size_t, const std::string& w) {
-    return w == "mobile" ? 0.9 : w == "cellphone" ? 0.7 : 0.5;
-  };
+  const WordFacts facts{[](std::size_t, const std::string& w) {
+                          return w == "mobile" ? 0.9 : w == "cellphone" ? 0.7 : 0.5;
+                        },
+                        {}};
   for (const char* word : {"mobile", "cell"}) {
     Rows one = {R({"kännykkä", "cellphone", "mobil", "Handy", "", ""}, 1)};
     ApplyHandEdits(one, Edits({std::string("add\ten\tkännykkä | ") + word + " | mobil | Handy n | - | -"}),
-                   score);
+                   facts);
     EXPECT_EQ(one.size(), word == std::string("mobile") ? 1u : 2u) << word;
     EXPECT_EQ(one[0].word[kEn], word == std::string("mobile") ? "mobile" : "cellphone");
   }
@@ -175,6 +176,37 @@ TEST(HandEdits, RowsThatTheEditsLeaveAlikeAreMergedIntoTheHeavier) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].word[kFi], "iso");
   EXPECT_EQ(CheckRows(FormatRows(rows, {}, {})).alike, 0);
+}
+
+TEST(HandEdits, EditorsWhoKeptEachAnotherOfTwoRepeatedRowsKeepOneRowOfTheirWords) {
+  Rows rows = {R({"vuosi", "year", "år", "Jahr", "aasta", "лет"}, 2),
+               R({"vuosi", "year", "år", "Jahr", "aasta", "год"}, 1)};
+  std::vector<HandEdit> edits = Edits({"clear\tfi\tvuosi 1 | year 1 | år 1 | Jahr 1 | aasta 1 | лет",
+                                       "clear\ten,sv,de,et\tvuosi 2 | year 2 | år 2 | Jahr 2 | aasta 2 | год",
+                                       "set\tru\tvuosi 1 | year 1 | år 1 | Jahr 1 | aasta 1 | лет\tгод"});
+  ApplyHandEdits(rows, edits);
+  EXPECT_EQ(Printed(rows), (std::vector<std::string>{"vuosi | year | år | Jahr | aasta | год"}));
+  // A later round's edit of the thin row does not find the full one.
+  const EditReport later = ApplyHandEdits(rows, Edits({"clear\tru\tvuosi | - | - | - | - | год"}));
+  EXPECT_EQ(later.unmatched.size(), 1u);
+  EXPECT_EQ(rows[0].word[kRu], "год");
+}
+
+TEST(HandEdits, ACommonWordKeepsItsLastRow) {
+  Rows rows = {R({"ostaa", "buy", "", "kaufen", "ostma", "купить"}, 1),
+               R({"ostaa", "buy", "köpa", "kaufen", "ostma", "покупать"}, 2),
+               R({"suuri", "large", "stor", "groß", "suur", "большой"}, 1),
+               R({"iso", "big", "stor", "groß", "suur", "большой"}, 2)};
+  const WordFacts facts{{}, [](std::size_t, const std::string& w) { return w == "купить" || w == "large"; }};
+  const EditReport report =
+      ApplyHandEdits(rows,
+                     Edits({"clear\tfi,en,de,et\tostaa 1 | buy 1 | - | kaufen 1 | ostma 1 | купить",
+                            "set\ten\tsuuri | large | stor 1 | groß 1 | suur 1 | большой 1\tgreat"}),
+                     facts);
+  ASSERT_EQ(report.unmatched.size(), 1u);
+  EXPECT_EQ(report.unmatched[0], "set: the word there is a common one and this is its last row");
+  EXPECT_EQ(rows[0].word, (std::array<std::string, kLangs>{"ostaa", "", "", "", "", "купить"}));
+  EXPECT_EQ(rows[2].word[kEn], "large");
 }
 
 TEST(HandEdits, TheEditorOfAWordsLanguageKeepsItInTheRowItMadeTheWordsFirst) {
