@@ -166,14 +166,27 @@ class Editor {
           break;
         }
     }
+    for (const std::size_t i : changed_)
+      if (!gone_[i] && FilledColumns(rows_[i]) < 2) {
+        gone_[i] = true;
+        ++report.dropped;
+      }
+    report.merged += merged_here;
+    // The next round reads the rows as this one left them, as its editor did.
+    found_.clear();
+    owner_.clear();
+    sets_.clear();
+    cleared_.clear();
+  }
+
+  // The rows that stay move up in place.
+  void Erase() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       if (gone_[i] || FilledColumns(rows_[i]) < 2) continue;
       if (kept != i) rows_[kept] = std::move(rows_[i]);
       ++kept;
     }
-    report.merged += merged_here;
-    report.dropped += static_cast<long>(rows_.size() - kept) - merged_here;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
   }
 
@@ -535,8 +548,7 @@ bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::stri
 namespace {
 
 // One round of edits, read off the rows the round before left.
-void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const WordFacts& facts,
-                EditReport& report) {
+void ApplyRound(Editor& editor, const std::vector<const HandEdit*>& edits, EditReport& report) {
   // The words that their own editor gave a first row, by that row's text.
   std::set<std::pair<FieldTexts, std::size_t>> kept;
   for (const HandEdit* e : edits)
@@ -544,7 +556,6 @@ void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const Wor
   auto others_word = [&](const HandEdit& e, std::size_t lang) {
     return e.editor != lang && kept.count({e.row, lang}) > 0;
   };
-  Editor editor(rows, facts);
   // Words leave their rows first, so that a word set or added elsewhere finds
   // the places they free.
   for (const bool clearing : {true, false})
@@ -570,14 +581,16 @@ void ApplyRound(Rows& rows, const std::vector<const HandEdit*>& edits, const Wor
 
 EditReport ApplyHandEdits(Rows& rows, const std::vector<HandEdit>& edits, const WordFacts& facts) {
   EditReport report;
+  Editor editor(rows, facts);
   int last = 0;
   for (const HandEdit& e : edits) last = std::max(last, e.round);
   for (int round = 1; round <= last; ++round) {
     std::vector<const HandEdit*> these;
     for (const HandEdit& e : edits)
       if (e.round == round) these.push_back(&e);
-    if (!these.empty()) ApplyRound(rows, these, facts, report);
+    if (!these.empty()) ApplyRound(editor, these, report);
   }
+  editor.Erase();
   return report;
 }
 
