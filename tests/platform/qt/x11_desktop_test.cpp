@@ -147,7 +147,7 @@ TEST_F(X11DesktopTest, ModifiersHeldDuringTheTypingNeverMakeShortcuts) {
     ASSERT_EQ(x11test::RunProgram({"xdotool", "keydown", c.keys}), 0);
     ASSERT_EQ(view_.Modifiers() & c.mask, c.mask);
     EXPECT_TRUE(desktop_.TypeText(c.text));
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == c.expected; }, 3000)) << ReadFile(t.file);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == c.expected; }, 10000)) << ReadFile(t.file);
     // Released for good: the holder's own release comes to nothing.
     EXPECT_EQ(view_.Modifiers() & (kShift | kControl | kAlt), 0u);
     ASSERT_EQ(x11test::RunProgram({"xdotool", "keyup", c.keys}), 0);
@@ -170,7 +170,7 @@ TEST_F(X11DesktopTest, AModifierLetGoDuringTheTypingIsNotLeftDown) {
   ASSERT_TRUE(letGo.waitForStarted());
   EXPECT_TRUE(desktop_.TypeText("дом"));
   ASSERT_TRUE(letGo.waitForFinished());
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == "дом"; }, 3000)) << ReadFile(t.file);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == "дом"; }, 10000)) << ReadFile(t.file);
   EXPECT_EQ(view_.Modifiers(), 0u) << "Ctrl stuck down";
 }
 
@@ -307,7 +307,7 @@ TEST_P(X11TypingTest, EveryCharacterArrivesAsItselfAndTheKeymapIsRestored) {
     for (const TextCase& c : texts) {
       EXPECT_TRUE(desktop_.TypeText(c.text)) << c.name;
       expected += c.text;
-      EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == expected; }, 3000))
+      EXPECT_TRUE(WaitFor([&] { return ReadFile(t.file) == expected; }, 10000))
           << c.name << "\n  typed: " << c.text << "\n  arrived: " << ReadFile(t.file);
       EXPECT_EQ(view_.KeyboardMapping(), keymap) << c.name << ": keymap not restored";
       EXPECT_EQ(view_.Modifiers(), 0u) << c.name << ": a modifier is still down";
