@@ -57,6 +57,7 @@ std::string PlainWord(const std::string& field, std::size_t lang, bool& noun) {
 class Editor {
  public:
   Editor(Rows& rows, const WordFacts& facts) : rows_(rows), gone_(rows.size()), facts_(facts) {
+    for (auto& column : index_) column.reserve(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) Index(i);
   }
 
