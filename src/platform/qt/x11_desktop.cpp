@@ -380,6 +380,10 @@ class Binding {
     return ok;
   }
 
+  // The program reads the keys typed with the bound keymap after they were
+  // sent: each adds to the wait before the keymap changes again.
+  void KeysTyped(size_t count) { settle_ += count * kSettlePerKey; }
+
  private:
   void Restore() {
     if (range_.changed) {
@@ -397,6 +401,8 @@ class Binding {
     if (original_) XkbFreeKeyboard(original_, 0, True);
     original_ = nullptr;
   }
+
+  static constexpr std::chrono::milliseconds kSettlePerKey{3};
 
   Display* d_;
   std::chrono::milliseconds settle_;
@@ -637,6 +643,7 @@ bool X11Desktop::TypeText(std::string_view utf8) {
       const Stroke& s = it != kb.reach.end() ? it->second : strokes.at(text[i]);
       if (TypingTime::Ending() || !pressed.Type(s, kb.shift)) return false;
     }
+    binding.KeysTyped(end - begin);
     XSync(d, False);
     if (trap.Failed()) return false;
     begin = end;
