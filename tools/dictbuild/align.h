@@ -38,6 +38,8 @@ namespace dictbuild {
 // Column numbers (the language number minus one).
 enum Lang : std::size_t { kFi = 0, kEn = 1, kSv = 2, kDe = 3, kEt = 4, kRu = 5 };
 inline constexpr std::size_t kLangs = 6;
+// The columns' language codes, as the tool's arguments and files name them.
+inline constexpr std::array<const char*, kLangs> kLangCodes = {"fi", "en", "sv", "de", "et", "ru"};
 
 struct Row {
   std::array<std::string, kLangs> word;               // plain UTF-8 word; empty when missing

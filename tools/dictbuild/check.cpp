@@ -15,8 +15,6 @@
 namespace dictbuild {
 namespace {
 
-constexpr std::array<const char*, kLangs> kLangCodes = {"fi", "en", "sv", "de", "et", "ru"};
-
 bool Filled(const std::string& field) {
   return !field.empty() && field != "-";
 }

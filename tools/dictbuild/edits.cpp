@@ -18,12 +18,11 @@
 namespace dictbuild {
 namespace {
 
-constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et", "ru"};
 constexpr std::size_t kMaxRows = 4;  // rows of one word in its column
 
 std::optional<std::size_t> LangOf(std::string_view code) {
   for (std::size_t l = 0; l < kLangs; ++l)
-    if (code == kCodes[l]) return l;
+    if (code == kLangCodes[l]) return l;
   return std::nullopt;
 }
 
@@ -126,9 +125,9 @@ class Editor {
     return false;
   }
 
-  // Rows that translate alike in every column both fill are merged, the
-  // lighter into the heavier; rows with one language go; then the rows left
-  // move up in place.
+  // Ends a round: rows that translate alike in every column both fill, or
+  // that editors each kept another of, are merged, the lighter into the
+  // heavier; rows left with one language go (Erase takes them out).
   void Finish(EditReport& report) {
     // Only rows that the edits changed can translate alike now (the rules
     // left none). Each round merges disjoint pairs, so that every pair was
@@ -493,7 +492,7 @@ bool ParseHandEdit(const std::string& line, HandEdit& out, std::string& error) {
   for (std::size_t l = 0; l < kLangs; ++l) out.row[l] = fields[l] == "-" ? "" : fields[l];
   for (std::size_t l = 0; l < kLangs; ++l)
     if ((out.columns & (1u << l)) && out.row[l].empty() && out.op != HandEdit::Op::Set) {
-      error = std::string("the row has no word in column ") + kCodes[l];
+      error = std::string("the row has no word in column ") + kLangCodes[l];
       return false;
     }
   if (out.op == HandEdit::Op::Set) {
@@ -538,7 +537,7 @@ bool ReadEditFile(const std::string& dir, const std::string& name, int round, st
 
 bool ReadHandEdits(const std::string& dir, std::vector<HandEdit>& out, std::string& error) {
   for (int round = 1; round <= kRounds; ++round)
-    for (const char* code : kCodes) {
+    for (const char* code : kLangCodes) {
       const std::string name =
           std::string(code) + (round == 1 ? std::string() : "." + std::to_string(round)) + ".tsv";
       if (!ReadEditFile(dir, name, round, out, error)) return false;

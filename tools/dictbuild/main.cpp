@@ -30,8 +30,6 @@ namespace {
 using namespace dictbuild;
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, kLangs> kCodes = {"fi", "en", "sv", "de", "et", "ru"};
-
 // A build takes half a minute: each step says on stderr what it makes.
 void Progress(const std::string& step) {
   std::fprintf(stderr, "%s...\n", step.c_str());
@@ -81,7 +79,7 @@ std::string Share(long part, long whole) {
 void PrintFigures(const Figures& f) {
   std::printf("entries: %ld\n", f.entries);
   for (std::size_t l = 0; l < kLangs; ++l)
-    std::printf("  %s: %ld filled (%s), %ld distinct findable words\n", kCodes[l], f.filled[l],
+    std::printf("  %s: %ld filled (%s), %ld distinct findable words\n", kLangCodes[l], f.filled[l],
                 Share(f.filled[l], f.entries).c_str(), f.distinct[l]);
   std::printf("rows with fi, en, sv, de and ru: %ld\n", f.five);
   std::printf("rows with all six: %ld\n", f.six);
@@ -304,7 +302,7 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "--show" && args.size() >= 4) {
     std::size_t lang = kLangs;
     for (std::size_t l = 0; l < kLangs; ++l)
-      if (args[2] == kCodes[l]) lang = l;
+      if (args[2] == kLangCodes[l]) lang = l;
     if (lang == kLangs) return Usage(), 2;
     for (std::size_t i = 3; i < args.size(); ++i) {
       std::vector<std::pair<FieldTexts, std::string>> found;
@@ -320,7 +318,7 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "--coverage" && args.size() == 4) {
     std::size_t lang = kLangs;
     for (std::size_t l = 0; l < kLangs; ++l)
-      if (args[2] == kCodes[l]) lang = l;
+      if (args[2] == kLangCodes[l]) lang = l;
     if (lang == kLangs) return Usage(), 2;
     std::ifstream in(args[3], std::ios::binary);
     if (!in) {
@@ -337,7 +335,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "polyglotta-dictbuild: %s\n", error.c_str());
       return 1;
     }
-    std::printf("%s: %ld of %ld found as an entry", kCodes[lang], c.found, c.words);
+    std::printf("%s: %ld of %ld found as an entry", kLangCodes[lang], c.found, c.words);
     if (lang == kFi) std::printf("; with Estonian %ld, with Russian %ld", c.with_et, c.with_ru);
     std::printf("\nmissed:");
     for (const std::string& w : c.missed) std::printf(" %s", w.c_str());
